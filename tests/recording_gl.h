@@ -1,0 +1,26 @@
+// A stand-in for libGL in the unit tests: every GL function that the scene
+// calls is defined here and records its name and arguments instead of drawing.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct gl_call {
+    std::string name;
+    std::vector<double> args; // pointer arguments are recorded as the values they point to
+};
+
+extern std::vector<gl_call> recorded_calls;
+
+// What glGetString answers; a name missing from the map answers null.
+extern std::map<GLenum, const char*> gl_string_answers;
+
+// Forgets the calls and restarts display-list names at 1.
+void reset_recording();
+
+// A call written out as "name(arg, arg, ...)", floats with every digit they hold.
+std::string describe(const gl_call& call);
+std::vector<std::string> describe_all(const std::vector<gl_call>& calls);
