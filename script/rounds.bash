@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # What script/bench and script/compare share; sourced, not run.
 
 # Whether $1 is a whole number from $2 to $3.

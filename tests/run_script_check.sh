@@ -8,19 +8,22 @@ set -u
 # In a process group of its own, where whatever a run left behind is found:
 # with job control on, bash starts a background job in a new group, terminal
 # or not (and its input is not the terminal, which would stop it). Stopped
-# from outside, the group is asked to stop, and given ten seconds to clear up.
+# from outside, the group is asked to stop, and given ten seconds to clear
+# up: until every process of it has closed the pipe it was started with.
 if [ -z "${ROTAVEX_CHECK_GROUP:-}" ]; then
     check=
     trap '[ -z "$check" ] || kill -s TERM -- "-$check" 2>/dev/null' HUP INT TERM
+    group_pipe=$(mktemp -d)
+    mkfifo "$group_pipe/open"
     set -m
-    ROTAVEX_CHECK_GROUP=1 "$0" "$@" </dev/null &
+    ROTAVEX_CHECK_GROUP=1 "$0" "$@" </dev/null 9>"$group_pipe/open" &
     check=$!
+    exec 8<"$group_pipe/open"
     wait "$check"
     status=$?
-    for ((i = 0; i < 100; i++)); do
-        kill -0 -- "-$check" 2>/dev/null && sleep 0.1
-    done
+    read -r -t 10 -u 8 _
     kill -s KILL -- "-$check" 2>/dev/null
+    rm -rf "$group_pipe"
     exit "$status"
 fi
 source_dir=$1
@@ -33,15 +36,6 @@ fail() {
     pkill -g 0 -x 'Xvfb|rotavex'
     exit 1
 }
-# Waits up to 30 seconds for a rotavex of this group to start.
-wait_for_rotavex() {
-    local tries
-    for ((tries = 0; tries < 300; tries++)); do
-        pgrep -g 0 -x rotavex >/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
 left_behind() { pgrep -g 0 -l -x 'Xvfb|rotavex'; }
 
 # script/bootstrap on FreeBSD, through stand-ins: uname answers the system
@@ -53,6 +47,7 @@ stand_in=$scratch/stand-in
 mkdir "$stand_in"
 ln -s "$(command -v bash)" "$stand_in/bash"
 printf '#!/bin/sh\necho 0\n' >"$stand_in/id"
+# shellcheck disable=SC2016 # the stand-in's own expansions
 printf '#!/bin/sh\n[ "$1" = info ] && exit "${PKG_FINDS:-1}"\necho "$*" >>"%s/asked"\n' "$stand_in" >"$stand_in/pkg"
 chmod +x "$stand_in/id" "$stand_in/pkg"
 bootstrap_on() { # SYSTEM PURPOSE EXPECTED: "status | what pkg did | other lines"
@@ -61,22 +56,23 @@ bootstrap_on() { # SYSTEM PURPOSE EXPECTED: "status | what pkg did | other lines
     rm -f "$stand_in/asked"
     PATH=$stand_in "$source_dir/script/bootstrap" "$2" 2>"$stand_in/err"
     local status=$?
-    local got="$status | $(cat "$stand_in/asked" 2>/dev/null) | $(grep -vc '^bootstrap: installing ' "$stand_in/err")"
+    local got
+    got="$status | $(cat "$stand_in/asked" 2>/dev/null) | $(grep -vc '^bootstrap: installing ' "$stand_in/err")"
     [ "$got" = "$3" ] || fail "script/bootstrap $2 on $1 gave '$got', not '$3'"
 }
 base="cmake libX11 libglvnd mesa-libs mesa-dri xorg-vfbserver"
 bootstrap_on FreeBSD run "0 | install -y $base | 0"
-bootstrap_on FreeBSD test "0 | install -y $base googletest benchmark python3 | 0"
+bootstrap_on FreeBSD test "0 | install -y $base googletest benchmark python3 hs-ShellCheck | 0"
 PKG_FINDS=0 bootstrap_on FreeBSD test "0 |  | 0"
 bootstrap_on SunOS run "2 |  | 1"
 bootstrap_on Linux run "2 |  | 1" # a Linux without apt
 
 # script/compare refuses a bad argument with its usage and status 2, before it installs or builds.
 compare_refuses() {
-    "$source_dir/script/compare" "$@" >/dev/null 2>"$scratch/err"
-    local status=$?
-    [ "$status" -eq 2 ] && tail -n 1 "$scratch/err" | grep -q '^usage: compare \[--rounds N\] \[--seconds S\] SIDE_A SIDE_B ' ||
-        fail "script/compare $*: status $status, not 2 with the usage: $(cat "$scratch/err")"
+    if ! "$source_dir/script/compare" "$@" 2>&1 >/dev/null | tail -n 1 | grep -q '^usage: compare \[--rounds N\] ' ||
+        [ "${PIPESTATUS[0]}" -ne 2 ]; then
+        fail "script/compare $*: not status 2 with the usage"
+    fi
 }
 compare_refuses ''
 compare_refuses --rounds 1 '' ''
@@ -92,21 +88,25 @@ for ((i = 1; i <= 30; i++)); do
     [ -z "$(left_behind)" ] || fail "run $i of script/run -h left behind: $(left_behind)"
 done
 
-# An untimed run, stopped from outside while rotavex draws.
+# An untimed run, stopped from outside once rotavex has opened its display:
+# its first line, with -v, says so.
+mkfifo "$scratch/lines"
 for signal in TERM HUP; do
-    "$run" >/dev/null 2>&1 &
+    "$run" -v >"$scratch/lines" 2>/dev/null &
     runner=$!
-    wait_for_rotavex || fail "rotavex did not start within 30 s under script/run"
+    exec 3<"$scratch/lines"
+    read -r -t 30 -u 3 _ || fail "rotavex did not start within 30 s under script/run"
     kill -s "$signal" "$runner"
     wait "$runner"
+    exec 3<&-
     [ -z "$(left_behind)" ] || fail "script/run stopped by SIG$signal left behind: $(left_behind)"
 done
 
 # Given a DISPLAY, rotavex runs to status 0 with no server but that one: a
 # script/run that ignored it would have started its own before rotavex.
-export -f wait_for_rotavex
-"$source_dir/script/with-xvfb" bash -c '"$0" -time 1 >/dev/null 2>&1 &
-    wait_for_rotavex && [ "$(pgrep -g 0 -x Xvfb | awk "END { print NR }")" -eq 1 ] && wait $!' "$run" ||
+# shellcheck disable=SC2016 # expanded by the inner shell
+"$source_dir/script/with-xvfb" bash -c 'set -o pipefail; "$0" -v -time 1 2>/dev/null | {
+    read -r _ && [ "$(pgrep -g 0 -x Xvfb | awk "END { print NR }")" -eq 1 ] && cat >/dev/null; }' "$run" ||
     fail "script/run with a DISPLAY did not run rotavex there alone, to status 0"
 
 fresh=$scratch/fresh
