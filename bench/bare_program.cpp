@@ -9,6 +9,7 @@
 // Prints "startup_ms MS", from before the display is opened until the first
 // frame is drawn, shown and finished, and "fps FPS" over the run.
 #include "app/run_settings.h"
+#include "base/failure.h"
 #include "window/gl_window.h"
 
 #include <sched.h>

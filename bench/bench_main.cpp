@@ -11,6 +11,7 @@
 
 #include "frame_bench.h"
 
+#include "base/failure.h"
 #include "scene/scene.h"
 
 #include <chrono>

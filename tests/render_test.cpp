@@ -4,6 +4,7 @@
 // gtest first: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
+#include "base/failure.h"
 #include "process.h"
 #include "scene/scene.h"
 #include "window/gl_window.h"

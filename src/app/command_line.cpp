@@ -1,11 +1,11 @@
 // Option matching, the "-time" number and the usage text.
 #include "app/run_settings.h"
 
+#include "base/failure.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-const char* program_name = "";
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The entry routine: reads the command line, then hands over to the window,
 // the scene and the frame loop, in that order, on the process's one thread.
 #include "app/run_settings.h"
+#include "base/failure.h"
 #include "loop/frame_loop.h"
 #include "scene/scene.h"
 #include "window/gl_window.h"
@@ -43,10 +44,8 @@ int main(int argc, char* argv[])
     const run_settings settings = parse_command_line(argc, argv);
 
     // Only once the whole command line is accepted, and before any other Xlib call.
-    if (settings.use_threadsafe_x && XInitThreads() == 0) {
-        std::fprintf(stderr, "%s: XInitThreads() failure.\n", program_name);
-        std::exit(1);
-    }
+    if (settings.use_threadsafe_x && XInitThreads() == 0)
+        fail("XInitThreads() failure.\n");
 
     const gl_window window = open_gl_window(settings);
     init_scene(settings);

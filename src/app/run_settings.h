@@ -1,5 +1,5 @@
 // Command line and start-up: the settings read from the command line, which
-// every later stage only reads, and the program's name for its error lines.
+// every later stage only reads.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,6 @@ struct run_settings {
     std::int32_t time_limit_us = -1; // a timed run happens only when above 0
     bool use_threadsafe_x = false;
 };
-
-// argv[0], stored before any option is read; begins every error line.
-extern const char* program_name;
 
 // Returns only when every argument was accepted; any option error writes the
 // usage text (after its own line, where it has one) and exits with status 1.

@@ -1,9 +1,10 @@
 #include "window/gl_window.h"
 
+#include "base/failure.h"
+
 #include <X11/Xutil.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -12,12 +13,6 @@ constexpr int window_y = 0;
 constexpr int window_width = 300;
 constexpr int window_height = 300;
 
-[[noreturn]] void fail(const char* message)
-{
-    std::fprintf(stderr, "%s: Error: %s\n", program_name, message);
-    std::exit(1);
-}
-
 } // namespace
 
 gl_window open_gl_window(const run_settings& settings)
@@ -25,9 +20,8 @@ gl_window open_gl_window(const run_settings& settings)
     Display* display = XOpenDisplay(settings.display_name);
     if (!display) {
         // Without -display, name what Xlib fell back to (DISPLAY, or nothing).
-        const char* name = settings.display_name ? settings.display_name : XDisplayName(nullptr);
-        std::fprintf(stderr, "%s: Error: couldn't open display '%s'\n", program_name, name);
-        std::exit(1);
+        fail("Error: couldn't open display '%s'\n",
+             settings.display_name ? settings.display_name : XDisplayName(nullptr));
     }
     Screen* screen = XDefaultScreenOfDisplay(display);
 
@@ -48,7 +42,7 @@ gl_window open_gl_window(const run_settings& settings)
     // clang-format on
     XVisualInfo* visual = glXChooseVisual(display, screen_number, visual_attributes);
     if (!visual)
-        fail("couldn't get an RGB, Double-buffered visual.");
+        fail("Error: couldn't get an RGB, Double-buffered visual.\n");
 
     XSetWindowAttributes attributes;
     attributes.background_pixel = 0;
@@ -70,7 +64,7 @@ gl_window open_gl_window(const run_settings& settings)
 
     const GLXContext context = glXCreateContext(display, visual, nullptr, True);
     if (!context)
-        fail("glXCreateContext failed.");
+        fail("Error: glXCreateContext failed.\n");
     XFree(visual);
 
     XMapWindow(display, window);
@@ -81,12 +75,8 @@ gl_window open_gl_window(const run_settings& settings)
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, max_viewport);
     if (settings.print_info)
         std::printf("GL_MAX_VIEWPORT_DIMS=%d/%d\n", max_viewport[0], max_viewport[1]);
-    if (max_viewport[0] < window_width || max_viewport[1] < window_height) {
-        std::fprintf(stderr,
-                     "%s: Error: Requested window size (%d/%d) larger than maximum supported by GL "
-                     "engine (%d/%d).\n",
-                     program_name, window_width, window_height, max_viewport[0], max_viewport[1]);
-        std::exit(1);
-    }
+    if (max_viewport[0] < window_width || max_viewport[1] < window_height)
+        fail("Error: Requested window size (%d/%d) larger than maximum supported by GL engine (%d/%d).\n",
+             window_width, window_height, max_viewport[0], max_viewport[1]);
     return gl_window{display, window, context};
 }
