@@ -8,10 +8,10 @@
 //
 // Prints "startup_ms MS", from before the display is opened until the first
 // frame is drawn, shown and finished, and "fps FPS" over the run.
-#include "app/run_settings.h"
 #include "base/failure.h"
 #include "window/gl_window.h"
 
+#include <GL/glx.h>
 #include <sched.h>
 
 #include <chrono>
@@ -27,7 +27,7 @@ void set_lit_state()
 {
     const GLfloat light_position[] = {5.0f, 5.0f, 10.0f, 0.0f};
     const GLfloat red[] = {0.8f, 0.1f, 0.0f, 1.0f};
-    glViewport(0, 0, 300, 300);
+    glViewport(0, 0, window_width, window_height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glFrustum(-1.0, 1.0, -1.0, 1.0, 5.0, 60.0);
@@ -68,7 +68,7 @@ int main(int argc, char* argv[])
     }
 
     const auto start = wall_clock::now();
-    const gl_window window = open_gl_window(run_settings{});
+    const gl_window window = open_gl_window(nullptr, false, false, stdout);
     set_lit_state();
     draw_frame(window);
     glFinish();

@@ -6,36 +6,15 @@
 //
 // Google Benchmark's own report goes to standard error; standard output gets
 // the renderer, "startup_ms MS", and a "NAME FPS" line for each benchmark run.
-// Benchmark first: Xlib's macros would break its templates.
-#include <benchmark/benchmark.h>
-
 #include "frame_bench.h"
 
 #include "base/failure.h"
-#include "scene/scene.h"
 
-#include <chrono>
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-
-namespace {
-
-// From before the display is opened until the first frame is drawn, shown
-// and finished: what a user waits before the wheels appear.
-double open_and_show_first_frame_ms(frame_bench_stage& stage)
-{
-    const auto start = std::chrono::steady_clock::now();
-    stage.window = open_gl_window(stage.settings);
-    init_scene(stage.settings);
-    draw_scene(0.0f);
-    glXSwapBuffers(stage.window.display, stage.window.window);
-    glFinish();
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count();
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -60,7 +39,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     const double startup_ms = open_and_show_first_frame_ms(stage);
-    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const char* renderer = renderer_name();
     stage.clock.start_time = read_clock();
 
     register_frame_benchmarks(stage);
@@ -70,8 +49,7 @@ int main(int argc, char* argv[])
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
 
-    std::printf("renderer %s\nstartup_ms %.1f\n", renderer ? reinterpret_cast<const char*>(renderer) : "",
-                startup_ms);
+    std::printf("renderer %s\nstartup_ms %.1f\n", renderer, startup_ms);
     for (const auto& [name, fps] : stage.measured_fps)
         std::printf("%s %.1f\n", name, fps);
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -1,12 +1,6 @@
-// Benchmark first: Xlib's macros would break its templates.
-#include <benchmark/benchmark.h>
-
 #include "frame_bench.h"
 
-#include "loop/frame_loop.h"
-#include "scene/scene.h"
-
-#include <sched.h>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 
@@ -27,17 +21,17 @@ constexpr std::chrono::seconds warm_up{1};
 // thread's CPU time would overstate the rate. Google Benchmark would choose
 // its own span, from one to about 1.4 times the one asked for; set beside a
 // timed run, both sides must cover the same seconds.
-template <typename Frame>
-void measure_span(benchmark::State& state, frame_bench_stage& stage, const char* name, Frame frame)
+void measure_span(benchmark::State& state, frame_bench_stage& stage, const char* name,
+                  void (*draw_frame)(frame_bench_stage&))
 {
     for (auto _ : state) {
         for (const auto until = wall_clock::now() + warm_up; wall_clock::now() < until;)
-            frame();
+            draw_frame(stage);
         const auto start = wall_clock::now();
         long frames = 0;
         std::chrono::duration<double> elapsed{};
         do {
-            frame();
+            draw_frame(stage);
             ++frames;
             elapsed = wall_clock::now() - start;
         } while (elapsed.count() < stage.seconds);
@@ -48,50 +42,19 @@ void measure_span(benchmark::State& state, frame_bench_stage& stage, const char*
     }
 }
 
-// The ceiling: what the display and the driver allow with nothing drawn.
-void run_empty_frames(benchmark::State& state, frame_bench_stage& stage)
-{
-    measure_span(state, stage, empty_frame_name, [&stage] {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glXSwapBuffers(stage.window.display, stage.window.window);
-    });
-}
-
-// The drawing alone, with the same angle step each frame as a 60 fps run.
-void run_scene_frames(benchmark::State& state, frame_bench_stage& stage)
-{
-    measure_span(state, stage, scene_frame_name, [&stage] {
-        draw_scene(stage.scene_angle_deg);
-        glXSwapBuffers(stage.window.display, stage.window.window);
-        stage.scene_angle_deg += 1.0f;
-        if (stage.scene_angle_deg > 360.0f)
-            stage.scene_angle_deg += -360.0f;
-    });
-}
-
-// One pass of the program's own loop and its yield, as run_frame_loop makes them.
-void run_full_frames(benchmark::State& state, frame_bench_stage& stage)
-{
-    measure_span(state, stage, full_frame_name, [&stage] {
-        // Not const: newer Google Benchmark deprecates DoNotOptimize on a const value.
-        bool run_over = run_frame(stage.window, stage.settings, stage.clock, stage.null_out, stage.null_out);
-        benchmark::DoNotOptimize(run_over);
-        sched_yield();
-    });
-}
-
 } // namespace
 
 void register_frame_benchmarks(frame_bench_stage& stage)
 {
-    benchmark::internal::Benchmark* const benchmarks[] = {
-        benchmark::RegisterBenchmark(empty_frame_name,
-                                     [&stage](benchmark::State& state) { run_empty_frames(state, stage); }),
-        benchmark::RegisterBenchmark(scene_frame_name,
-                                     [&stage](benchmark::State& state) { run_scene_frames(state, stage); }),
-        benchmark::RegisterBenchmark(full_frame_name,
-                                     [&stage](benchmark::State& state) { run_full_frames(state, stage); }),
+    const std::pair<const char*, void (*)(frame_bench_stage&)> frames[] = {
+        {empty_frame_name, draw_empty_frame},
+        {scene_frame_name, draw_scene_frame},
+        {full_frame_name, draw_full_frame},
     };
-    for (benchmark::internal::Benchmark* frames : benchmarks)
-        frames->Iterations(1)->UseManualTime();
+    for (const auto& [name, draw_frame] : frames) {
+        const auto run = [&stage, name = name, draw_frame = draw_frame](benchmark::State& state) {
+            measure_span(state, stage, name, draw_frame);
+        };
+        benchmark::RegisterBenchmark(name, run)->Iterations(1)->UseManualTime();
+    }
 }

@@ -1,4 +1,6 @@
-// Every way the command line ends the process, from the real binary.
+// Every way the command line ends the process, from the real binary, and
+// every failure before a window: with the probe preloaded, the Xlib calls
+// made on the way stand on standard error, in order with the program's lines.
 #include "process.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@ struct cli_case {
     bool usage;          // the usage text comes after it
     std::vector<std::string> env;
     std::string name = ROTAVEX_PATH; // argv[0]
+    std::string calls = "";          // what the probe writes first
 };
 
 cli_case refused(const std::vector<std::string>& args, const std::string& message = "")
@@ -37,12 +40,14 @@ cli_case refused(const std::vector<std::string>& args, const std::string& messag
 
 // Past the command line: the display named, taken as given, does not open.
 cli_case no_display(const std::vector<std::string>& args, const std::string& name,
-                    const std::vector<std::string>& env = {})
+                    const std::vector<std::string>& env = {}, const std::string& calls = "")
 {
-    return {args, ": Error: couldn't open display '" + name + "'\n", false, env};
+    return {args,         ": Error: couldn't open display '" + name + "'\n",
+            false,        env,
+            ROTAVEX_PATH, calls + "probe: XOpenDisplay\n"};
 }
 
-TEST(CommandLine, EveryRefusalAndEveryDisplayFailureEndsWithStatusOne)
+TEST(CommandLine, EveryRefusalAndEveryFailureBeforeAWindowEndsWithStatusOne)
 {
     const std::string long_value(100000, 'x'), many_digits(100000, '9'), bytes = "\xff\xfe-\xc3\x28\x80";
     const cli_case cases[] = {
@@ -70,21 +75,30 @@ TEST(CommandLine, EveryRefusalAndEveryDisplayFailureEndsWithStatusOne)
         no_display({"-display", long_value}, long_value),
         no_display({"-display", bytes}, bytes),
         no_display({}, ":98", {"DISPLAY=:98"}),
-        no_display({"-d"}, ""),
+        // Thread-safe Xlib asked for first; or its failure, and nothing after it.
+        no_display({"-d", "-debug"}, "", {}, "probe: XInitThreads\n"),
+        {{"-d", "-v"},
+         ": XInitThreads() failure.\n",
+         false,
+         {"ROTAVEX_PROBE_XINITTHREADS=0"},
+         ROTAVEX_PATH,
+         "probe: XInitThreads\n"},
         // The name is argv[0] as given, not the program's path.
         {{"-nope"}, unsupported("-nope"), true, {}, "./my-bench"},
     };
     for (const cli_case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args).substr(0, 200));
-        std::vector<std::string> argv{BASH_PATH, "-c", "exec -a \"$0\" \"$@\"", c.name, ROTAVEX_PATH};
+        std::vector<std::string> argv{BASH_PATH, "-c",
+                                      "LD_PRELOAD='" ROTAVEX_TEST_LIBRARY "' exec -a \"$0\" \"$@\"", c.name,
+                                      ROTAVEX_PATH};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         std::vector<std::string> env{"DISPLAY="};
         env.insert(env.end(), c.env.begin(), c.env.end());
         child_process rotavex;
         start_process(rotavex, argv, env);
         ASSERT_TRUE(wait_for_exit(rotavex));
-        EXPECT_EQ(rotavex.err,
-                  (c.message.empty() ? "" : c.name + c.message) + (c.usage ? usage_text(c.name) : ""));
+        EXPECT_EQ(rotavex.err, c.calls + (c.message.empty() ? "" : c.name + c.message) +
+                                   (c.usage ? usage_text(c.name) : ""));
         EXPECT_EQ(rotavex.out, "");
         EXPECT_EQ(rotavex.exit_status, 1);
     }

@@ -1,7 +1,7 @@
 // The frame bookkeeping, driven with chosen times and no display.
-#include "capture.h"
 #include "exact_values.h"
 #include "loop/frame_clock.h"
+#include "memory_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,10 @@ struct frame_result {
 
 frame_result frame(frame_clock& clock, std::int64_t now_us, std::int32_t limit_us = -1)
 {
-    bool ended = false;
-    // The streams handed over crossed: a line written to stdout itself, not to the stream given, shows.
-    const captured output = capture([&] {
-        advance_animation(clock, now_us);
-        ended = finish_frame(clock, now_us, limit_us, stderr, stdout);
-    });
-    return {ended, output.err, output.out};
+    memory_stream out, err;
+    advance_animation(clock, now_us);
+    const bool ended = finish_frame(clock, now_us, limit_us, out.file, err.file);
+    return {ended, out.text(), err.text()};
 }
 
 TEST(FrameClock, WorkedExampleAtFiftyFramesPerSecond)

@@ -34,34 +34,15 @@ bool wait_for_output(child_process& child, const std::string& text, size_t from 
 // as hung and killed.
 bool wait_for_exit(child_process& child, double timeout_s = 20);
 
-// Whether the child has not ended yet; one that has is collected.
-bool still_running(child_process& child);
-
 // Sends SIGTERM (SIGKILL if it lingers) and collects what is left.
 void stop_process(child_process& child);
 
-// The program's whole life, for runs that end by themselves.
-struct run_result {
-    std::string out, err;
-    int exit_status;
-};
-run_result run_rotavex(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// Seconds on a clock that never steps; deadlines are points on it.
+double seconds_now();
 
-// Starts an Xvfb of the test's own, extra_args after the fixed ones; it picks
-// a free display itself and never resets. Returns ":N", or "" if it did not start.
-std::string start_private_server(child_process& server, const std::vector<std::string>& extra_args);
+// Reads whatever either pipe brings before the deadline, or until wake_fd
+// has something; closes a pipe at its end.
+void read_output(child_process& child, double deadline, int wake_fd = -1);
 
-typedef struct _XDisplay Display; // as Xlib declares it
-
-// Starts argv as start_process does and returns the window named "rotavex"
-// once the server says it is mapped on display, or 0 if none comes in time.
-unsigned long start_with_window(child_process& child, const std::vector<std::string>& argv, Display* display,
-                                const std::vector<std::string>& env = {});
-
-// A path for the probe's log, of this test process's own (so that suites of
-// two builds run at once do not share it), with no file there yet.
-std::string new_probe_log();
-
-// A file's whole text, such as the probe's log; the file is removed, so
-// that the next run starts a new one.
-std::string read_and_remove(const std::string& path);
+// Adds a failure that says what the child did not do by the deadline, and all it wrote.
+void add_missed(const child_process& child, const std::string& what, double timeout_s);

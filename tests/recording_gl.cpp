@@ -1,9 +1,8 @@
 #include "recording_gl.h"
 
-#include <cstdio>
-
 std::vector<gl_call> recorded_calls;
 std::map<GLenum, const char*> gl_string_answers;
+std::FILE* gl_string_log = nullptr;
 
 namespace {
 
@@ -13,6 +12,12 @@ template <typename... Args>
 void record(const char* name, Args... args)
 {
     recorded_calls.push_back({name, {double(args)...}});
+}
+
+void log_fetch(GLenum name)
+{
+    if (gl_string_log)
+        std::fprintf(gl_string_log, "glGetString(%u)\n", name);
 }
 
 } // namespace
@@ -81,5 +86,5 @@ void glEndList() { record("glEndList"); }
 void glCallList(GLuint list) { record("glCallList", list); }
 GLuint glGenLists(GLsizei range) { record("glGenLists", range); next_list += range; return next_list - range; }
 // A name missing from gl_string_answers is added to it, answering null.
-const GLubyte* glGetString(GLenum n) { record("glGetString", n); return (const GLubyte*)gl_string_answers[n]; }
+const GLubyte* glGetString(GLenum n) { record("glGetString", n); log_fetch(n); return (const GLubyte*)gl_string_answers[n]; }
 // clang-format on

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ extern std::vector<gl_call> recorded_calls;
 
 // What glGetString answers; a name missing from the map answers null.
 extern std::map<GLenum, const char*> gl_string_answers;
+
+// Where glGetString, when it is set, also writes each call as a line: given
+// the stream the code under test writes to, it shows which fetch came before
+// which line.
+extern std::FILE* gl_string_log;
 
 // Forgets the calls and restarts display-list names at 1.
 void reset_recording();

@@ -1,15 +1,11 @@
 // One frame drawn by the real GL (Mesa's software renderer under Xvfb), and the
 // running program's window, read back: wrong winding, culling, lighting, depth,
 // materials, placement or frames never shown all show.
-// gtest first: Xlib's macros (None, Bool) would break its templates.
-#include <gtest/gtest.h>
-
 #include "base/failure.h"
-#include "process.h"
+#include "display.h"
 #include "scene/scene.h"
-#include "window/gl_window.h"
 
-#include <X11/Xutil.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -100,9 +96,8 @@ void expect_lit(const frame& rgb, int wheel, vec3 point, vec3 normal, const char
 TEST(Render, ThreeWheelsInTheirColoursAndPlaces)
 {
     program_name = "render_tests";
-    const run_settings settings;
-    const gl_window window = open_gl_window(settings);
-    init_scene(settings);
+    const gl_window window = open_gl_window(nullptr, false, false, stdout);
+    init_scene(300, 300, false, stdout);
     draw_scene(0.0f);
     glFinish();
 
@@ -127,31 +122,19 @@ TEST(Render, ThreeWheelsInTheirColoursAndPlaces)
                {root[1] - tip[1], tip[0] - root[0], 0.0}, "falling flank of wheel 2's tooth 2");
 
     // Gone, so that it cannot hide the running program's window in the next test.
-    glXMakeCurrent(window.display, None, nullptr);
-    XDestroyWindow(window.display, window.window);
-    XSync(window.display, False);
+    destroy_window(window);
 }
 
 // What the server holds in the program's own window once a frame-rate line
 // proves that frames went by: frames drawn but never swapped leave it black.
 TEST(Render, RunningProgramShowsTheWheelsInItsWindow)
 {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    const gl_window own = open_test_window();
+    ASSERT_NE(own.display, nullptr);
     child_process rotavex;
-    const Window id = start_with_window(rotavex, {ROTAVEX_PATH}, display);
+    const Window id = start_with_window(rotavex, {ROTAVEX_PATH}, own.display);
     ASSERT_TRUE(id != 0 && wait_for_output(rotavex, " FPS\n"));
-    XImage* image = XGetImage(display, id, 0, 0, 300, 300, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    frame rgb(300 * 300 * 3);
-    const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 300; ++x)
-            for (int c = 0; c < 3; ++c) // X's rows start at the top
-                rgb[3 * static_cast<size_t>(y * 300 + x) + c] =
-                    static_cast<unsigned char>((XGetPixel(image, x, 299 - y) & masks[c]) / (masks[c] / 255));
-    XDestroyImage(image);
-    XCloseDisplay(display);
+    const frame rgb = read_window_rgb(own.display, id);
     stop_process(rotavex);
     expect_wheels_in_places(rgb);
 }

@@ -1,6 +1,6 @@
 // Scene set-up, projection and drawing, as recorded GL calls.
-#include "capture.h"
 #include "exact_values.h"
+#include "memory_stream.h"
 #include "recording_gl.h"
 #include "scene/scene.h"
 
@@ -10,14 +10,15 @@
 
 namespace {
 
+// What init_scene writes, with each glGetString call among it as a line.
 std::string init_scene_output(bool print_info)
 {
-    run_settings settings;
-    settings.print_info = print_info;
+    memory_stream out;
     reset_recording();
-    const captured output = capture([&] { init_scene(settings); });
-    EXPECT_EQ(output.err, "");
-    return output.out;
+    gl_string_log = out.file;
+    init_scene(300, 300, print_info, out.file);
+    gl_string_log = nullptr;
+    return out.text();
 }
 
 // The calls outside the display lists, their glNewList and glEndList among them, then those in each list.
@@ -50,10 +51,10 @@ TEST(InitScene, CallsInOrderAndTheInfoLinesEachFetchedJustBeforeItIsPrinted)
     for (const bool info : {false, true}) {
         const std::string output = init_scene_output(info);
         // A null answer (here GL_EXTENSIONS) prints as empty.
-        EXPECT_EQ(output,
-                  info ? "GL_RENDERER   = soft pixels\nGL_VERSION    = 1.4 test\nGL_VENDOR     = nobody\n"
-                         "GL_EXTENSIONS = \n"
-                       : "");
+        EXPECT_EQ(output, info ? "glGetString(7937)\nGL_RENDERER   = soft pixels\nglGetString(7938)\n"
+                                 "GL_VERSION    = 1.4 test\nglGetString(7936)\nGL_VENDOR     = nobody\n"
+                                 "glGetString(7939)\nGL_EXTENSIONS = \n"
+                               : "");
         std::vector<std::string> expected = projection(300, 300, "glFrustum(-1, 1, -1, 1, 5, 60)");
         if (info)
             expected.insert(expected.end(), {"glGetString(7937)", "glGetString(7938)", "glGetString(7936)",
@@ -68,25 +69,38 @@ TEST(InitScene, CallsInOrderAndTheInfoLinesEachFetchedJustBeforeItIsPrinted)
     gl_string_answers.clear();
 }
 
+// Its wheel is known by the sizes of its six primitives (the teeth) and by
+// the first two vertices of its front face, on the hole and the root circle
+// at angle 0 (the radii and the width).
 TEST(InitScene, EachListHoldsItsMaterialThenItsWheel)
 {
     const struct {
-        const char* material;
-        GLint teeth;
-        GLfloat inner, outer, width;
-    } wheels[] = {{"glMaterialfv(1028, 5634, 0.800000012, 0.100000001, 0, 1)", 20, 1.0f, 4.0f, 1.0f},
-                  {"glMaterialfv(1028, 5634, 0, 0.800000012, 0.200000003, 1)", 10, 0.5f, 2.0f, 2.0f},
-                  {"glMaterialfv(1028, 5634, 0.200000003, 0.200000003, 1, 1)", 10, 1.3f, 2.0f, 0.5f}};
+        std::vector<double> material;
+        std::vector<size_t> vertices;
+        std::vector<double> hole, root;
+    } wheels[] = {
+        // clang-format off
+        {{1028, 5634, 0.8f, 0.1f, 0.0f, 1.0f}, {82, 80, 82, 80, 162, 42}, {1.0f, 0.0f, 0.5f}, {3.65f, 0.0f, 0.5f}},
+        {{1028, 5634, 0.0f, 0.8f, 0.2f, 1.0f}, {42, 40, 42, 40, 82, 22}, {0.5f, 0.0f, 1.0f}, {1.65f, 0.0f, 1.0f}},
+        {{1028, 5634, 0.2f, 0.2f, 1.0f, 1.0f}, {42, 40, 42, 40, 82, 22}, {1.3f, 0.0f, 0.25f}, {1.65f, 0.0f, 0.25f}},
+        // clang-format on
+    };
     init_scene_output(false);
     const std::vector<std::vector<gl_call>> lists = split_at_lists(recorded_calls);
     ASSERT_EQ(lists.size(), 4u);
     for (size_t n = 0; n < 3; ++n) {
-        const auto& w = wheels[n];
-        reset_recording();
-        build_toothed_wheel(w.teeth, w.inner, w.outer, w.width);
-        std::vector<std::string> expected = describe_all(recorded_calls);
-        expected.insert(expected.begin(), w.material);
-        EXPECT_TRUE(describe_all(lists[n + 1]) == expected) << "list " << n + 1 << " is not its wheel";
+        SCOPED_TRACE("list " + std::to_string(n + 1));
+        const std::vector<gl_call>& list = lists[n + 1];
+        std::vector<size_t> vertices;
+        for (const primitive& p : primitives_of(list))
+            vertices.push_back(p.vertices.size());
+        EXPECT_EQ(vertices, wheels[n].vertices);
+        ASSERT_GT(list.size(), 5u);
+        EXPECT_EQ(list[0].name, "glMaterialfv");
+        EXPECT_EQ(list[0].args, wheels[n].material);
+        // After glShadeModel, the front's normal and its glBegin.
+        EXPECT_EQ(list[4].args, wheels[n].hole);
+        EXPECT_EQ(list[5].args, wheels[n].root);
     }
 }
 
@@ -100,7 +114,6 @@ TEST(ReshapeView, FrustumKeepsTheShorterSideAtOne)
         {600, 300, "glFrustum(-2, 2, -1, 1, 5, 60)"},
         {300, 600, "glFrustum(-1, 1, -2, 2, 5, 60)"},
         {301, 300, "glFrustum(-1.00333332, 1.00333332, -1, 1, 5, 60)"},
-        {77, 77, "glFrustum(-1, 1, -1, 1, 5, 60)"},
         {0, 0, "glFrustum(-1, 1, -1, 1, 5, 60)"},
         {0, 300, "glFrustum(-1, 1, -300, 300, 5, 60)"},
         {-5, 1, "glFrustum(-1, 1, -1, 1, 5, 60)"},

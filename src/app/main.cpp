@@ -47,7 +47,8 @@ int main(int argc, char* argv[])
     if (settings.use_threadsafe_x && XInitThreads() == 0)
         fail("XInitThreads() failure.\n");
 
-    const gl_window window = open_gl_window(settings);
-    init_scene(settings);
-    run_frame_loop(window, settings);
+    const gl_window window =
+        open_gl_window(settings.display_name, settings.verbose, settings.print_info, stdout);
+    init_scene(window_width, window_height, settings.print_info, stdout);
+    run_frame_loop(window, settings.verbose, settings.time_limit_us, stdout, stderr);
 }

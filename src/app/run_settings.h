@@ -1,5 +1,6 @@
 // Command line and start-up: the settings read from the command line, which
-// every later stage only reads.
+// the entry routine hands on to the window, the scene and the frame loop as
+// the plain values each of them uses.
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,10 @@
 
 #include "scene/scene.h"
 
+#include <GL/glx.h>
+#include <X11/Xlib.h>
 #include <sched.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -28,28 +29,29 @@ void pump_events(Display* display, bool verbose, std::FILE* out)
 
 } // namespace
 
-bool run_frame(const gl_window& window, const run_settings& settings, frame_clock& clock, std::FILE* out,
-               std::FILE* err)
+bool run_frame(const gl_window& window, bool verbose, std::int32_t time_limit_us, frame_clock& clock,
+               std::FILE* out, std::FILE* err)
 {
-    pump_events(window.display, settings.verbose, out);
+    pump_events(window.display, verbose, out);
     const std::int64_t now_us = microseconds_since(clock.start_time, read_clock());
     advance_animation(clock, now_us);
     draw_scene(clock.angle_deg);
     glXSwapBuffers(window.display, window.window);
-    return finish_frame(clock, now_us, settings.time_limit_us, out, err);
+    if (finish_frame(clock, now_us, time_limit_us, out, err))
+        return true;
+    sched_yield();
+    return false;
 }
 
-void run_frame_loop(const gl_window& window, const run_settings& settings)
+void run_frame_loop(const gl_window& window, bool verbose, std::int32_t time_limit_us, std::FILE* out,
+                    std::FILE* err)
 {
     frame_clock clock{};
     clock.start_time = read_clock();
-    for (;;) {
-        if (run_frame(window, settings, clock, stdout, stderr)) {
-            // Status 0 tells a harness that both result lines reached standard
-            // error; when they did not, there is nowhere left to say so.
-            const bool delivered = std::fflush(stderr) == 0 && std::ferror(stderr) == 0;
-            std::exit(delivered ? 0 : 1);
-        }
-        sched_yield();
-    }
+    while (!run_frame(window, verbose, time_limit_us, clock, out, err))
+        continue;
+    // Status 0 tells a harness that both result lines reached err; when they
+    // did not, there is nowhere left to say so.
+    const bool delivered = std::fflush(err) == 0 && std::ferror(err) == 0;
+    std::exit(delivered ? 0 : 1);
 }

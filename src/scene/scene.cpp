@@ -1,8 +1,6 @@
 // Projection, light, materials, the three wheels' display lists, and one frame.
 #include "scene/scene.h"
 
-#include <cstdio>
-
 namespace {
 
 struct palette {
@@ -25,10 +23,10 @@ constexpr GLdouble near_plane = 5.0;
 constexpr GLdouble far_plane = 60.0;
 constexpr GLfloat view_distance = -40.0f;
 
-void print_gl_string(const char* format, GLenum name)
+void print_gl_string(const char* format, GLenum name, std::FILE* out)
 {
     const GLubyte* text = glGetString(name);
-    std::printf(format, text ? reinterpret_cast<const char*>(text) : "");
+    std::fprintf(out, format, text ? reinterpret_cast<const char*>(text) : "");
 }
 
 void compile_wheel(GLuint& list, const GLfloat* colour, GLint teeth, GLfloat inner_radius,
@@ -52,15 +50,15 @@ void draw_wheel(GLuint list, GLfloat x, GLfloat y, GLfloat angle_deg)
 
 } // namespace
 
-void init_scene(const run_settings& settings)
+void init_scene(int width, int height, bool print_info, std::FILE* out)
 {
-    reshape_view(300, 300);
+    reshape_view(width, height);
 
-    if (settings.print_info) {
-        print_gl_string("GL_RENDERER   = %s\n", GL_RENDERER);
-        print_gl_string("GL_VERSION    = %s\n", GL_VERSION);
-        print_gl_string("GL_VENDOR     = %s\n", GL_VENDOR);
-        print_gl_string("GL_EXTENSIONS = %s\n", GL_EXTENSIONS);
+    if (print_info) {
+        print_gl_string("GL_RENDERER   = %s\n", GL_RENDERER, out);
+        print_gl_string("GL_VERSION    = %s\n", GL_VERSION, out);
+        print_gl_string("GL_VENDOR     = %s\n", GL_VENDOR, out);
+        print_gl_string("GL_EXTENSIONS = %s\n", GL_EXTENSIONS, out);
     }
 
     // Given once under the viewing translation alone, so the light stays

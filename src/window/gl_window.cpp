@@ -2,32 +2,21 @@
 
 #include "base/failure.h"
 
+#include <GL/glx.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cstdio>
-
-namespace {
-
-constexpr int window_x = 0;
-constexpr int window_y = 0;
-constexpr int window_width = 300;
-constexpr int window_height = 300;
-
-} // namespace
-
-gl_window open_gl_window(const run_settings& settings)
+gl_window open_gl_window(const char* display_name, bool verbose, bool print_info, std::FILE* out)
 {
-    Display* display = XOpenDisplay(settings.display_name);
+    Display* display = XOpenDisplay(display_name);
     if (!display) {
         // Without -display, name what Xlib fell back to (DISPLAY, or nothing).
-        fail("Error: couldn't open display '%s'\n",
-             settings.display_name ? settings.display_name : XDisplayName(nullptr));
+        fail("Error: couldn't open display '%s'\n", display_name ? display_name : XDisplayName(nullptr));
     }
     Screen* screen = XDefaultScreenOfDisplay(display);
 
-    if (settings.verbose)
-        std::printf("Window x=%d, y=%d, width=%d, height=%d\n", window_x, window_y, window_width,
-                    window_height);
+    if (verbose)
+        std::fprintf(out, "Window x=%d, y=%d, width=%d, height=%d\n", 0, 0, window_width, window_height);
 
     const int screen_number = XScreenNumberOfScreen(screen);
     const Window root = XRootWindow(display, screen_number);
@@ -50,13 +39,13 @@ gl_window open_gl_window(const run_settings& settings)
     attributes.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
     attributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask;
     const unsigned long value_mask = CWBackPixel | CWBorderPixel | CWEventMask | CWColormap;
-    const Window window = XCreateWindow(display, root, window_x, window_y, window_width, window_height, 0,
-                                        visual->depth, InputOutput, visual->visual, value_mask, &attributes);
+    const Window window = XCreateWindow(display, root, 0, 0, window_width, window_height, 0, visual->depth,
+                                        InputOutput, visual->visual, value_mask, &attributes);
 
     XSizeHints hints{};
     hints.flags = USPosition | USSize;
-    hints.x = window_x;
-    hints.y = window_y;
+    hints.x = 0;
+    hints.y = 0;
     hints.width = window_width;
     hints.height = window_height;
     XSetNormalHints(display, window, &hints);
@@ -70,13 +59,18 @@ gl_window open_gl_window(const run_settings& settings)
     XMapWindow(display, window);
     glXMakeCurrent(display, window, context);
 
-    // Preset to 0 so that a query that fills nothing fails the check below.
+    // Preset to 0 so that a query that fills nothing fails the check.
     GLint max_viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, max_viewport);
-    if (settings.print_info)
-        std::printf("GL_MAX_VIEWPORT_DIMS=%d/%d\n", max_viewport[0], max_viewport[1]);
-    if (max_viewport[0] < window_width || max_viewport[1] < window_height)
-        fail("Error: Requested window size (%d/%d) larger than maximum supported by GL engine (%d/%d).\n",
-             window_width, window_height, max_viewport[0], max_viewport[1]);
+    check_viewport_limit(max_viewport[0], max_viewport[1], print_info, out);
     return gl_window{display, window, context};
+}
+
+void check_viewport_limit(int max_width, int max_height, bool print_info, std::FILE* out)
+{
+    if (print_info)
+        std::fprintf(out, "GL_MAX_VIEWPORT_DIMS=%d/%d\n", max_width, max_height);
+    if (max_width < window_width || max_height < window_height)
+        fail("Error: Requested window size (%d/%d) larger than maximum supported by GL engine (%d/%d).\n",
+             window_width, window_height, max_width, max_height);
 }
