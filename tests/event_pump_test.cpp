@@ -20,8 +20,8 @@ extern "C" void glXSwapBuffers(Display*, Window drawable)
 // As sched.h declares it, whether or not that says it throws nothing. Only
 // counted, with the number of calls recorded before it: libraries yield too,
 // at times when nothing may allocate (LeakSanitizer while it stops threads).
-int yields = 0;
-size_t calls_before_yield = 0;
+static int yields = 0;
+static size_t calls_before_yield = 0;
 int sched_yield() noexcept(noexcept(::sched_yield()))
 {
     ++yields;
