@@ -42,9 +42,8 @@ cli_case refused(const std::vector<std::string>& args, const std::string& messag
 cli_case no_display(const std::vector<std::string>& args, const std::string& name,
                     const std::vector<std::string>& env = {}, const std::string& calls = "")
 {
-    return {args,         ": Error: couldn't open display '" + name + "'\n",
-            false,        env,
-            ROTAVEX_PATH, calls + "probe: XOpenDisplay\n"};
+    const std::string message = ": Error: couldn't open display '" + name + "'\n";
+    return {args, message, false, env, ROTAVEX_PATH, calls + "probe: XOpenDisplay\n"};
 }
 
 TEST(CommandLine, EveryRefusalAndEveryFailureBeforeAWindowEndsWithStatusOne)

@@ -1,5 +1,5 @@
-// Preloaded into rotavex by the window tests, for what only the running
-// program shows: it writes the program's XInitThreads, XOpenDisplay,
+// Preloaded into rotavex by the command-line and window tests, for what only
+// the running program shows: it writes its XInitThreads, XOpenDisplay,
 // glXChooseVisual and XCreateWindow calls, with the arguments that matter,
 // each as a line on the program's standard error, where they fall in order
 // with the program's own lines; and ROTAVEX_PROBE_XINITTHREADS=0 makes
