@@ -6,6 +6,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+namespace {
+
+// The window's place, as its creation, its size hints and the verbose line give it.
+constexpr int window_x = 0;
+constexpr int window_y = 0;
+
+} // namespace
+
 gl_window open_gl_window(const char* display_name, bool verbose, bool print_info, std::FILE* out)
 {
     Display* display = XOpenDisplay(display_name);
@@ -16,7 +24,8 @@ gl_window open_gl_window(const char* display_name, bool verbose, bool print_info
     Screen* screen = XDefaultScreenOfDisplay(display);
 
     if (verbose)
-        std::fprintf(out, "Window x=%d, y=%d, width=%d, height=%d\n", 0, 0, window_width, window_height);
+        std::fprintf(out, "Window x=%d, y=%d, width=%d, height=%d\n", window_x, window_y, window_width,
+                     window_height);
 
     const int screen_number = XScreenNumberOfScreen(screen);
     const Window root = XRootWindow(display, screen_number);
@@ -39,13 +48,13 @@ gl_window open_gl_window(const char* display_name, bool verbose, bool print_info
     attributes.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
     attributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask;
     const unsigned long value_mask = CWBackPixel | CWBorderPixel | CWEventMask | CWColormap;
-    const Window window = XCreateWindow(display, root, 0, 0, window_width, window_height, 0, visual->depth,
-                                        InputOutput, visual->visual, value_mask, &attributes);
+    const Window window = XCreateWindow(display, root, window_x, window_y, window_width, window_height, 0,
+                                        visual->depth, InputOutput, visual->visual, value_mask, &attributes);
 
     XSizeHints hints{};
     hints.flags = USPosition | USSize;
-    hints.x = 0;
-    hints.y = 0;
+    hints.x = window_x;
+    hints.y = window_y;
     hints.width = window_width;
     hints.height = window_height;
     XSetNormalHints(display, window, &hints);
