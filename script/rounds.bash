@@ -17,3 +17,12 @@ timed_fps() {
   awk -F'|' '$1 == "COUNT" { count = $2 } $1 == "TIME" { time = $2 }
     END { if (!(count > 0 && time > 0)) exit 1; printf "%.1f\n", count / time }'
 }
+
+# Runs the validation program of BUILD_DIR under the environment words given,
+# its lines into FILE; returns its status: 0 right, 1 wrong (or no start), 3
+# cannot judge.
+check_picture() { # BUILD_DIR FILE [NAME=value...]
+  local program=$1/validate/rotavex_validate file=$2
+  shift 2
+  env "$@" "$program" "${BASH_SOURCE[0]%/*}/../validate/references" >"$file" 2>&1
+}
