@@ -52,12 +52,14 @@ void advance_animation(frame_clock& clock, std::int64_t now_us)
     if (step_us == 0)
         step_us = fallback_step_us;
 
-    // Summed in double, kept in single; one wrap only, nothing below 0.
-    float angle = static_cast<float>(static_cast<double>(step_us) * degrees_per_s / 1000000.0 +
-                                     static_cast<double>(clock.angle_deg));
-    if (angle > 360.0f)
-        angle += -360.0f;
-    clock.angle_deg = angle;
+    // Summed in double, kept in single.
+    clock.angle_deg = wrapped_angle_deg(static_cast<float>(
+        static_cast<double>(step_us) * degrees_per_s / 1000000.0 + static_cast<double>(clock.angle_deg)));
+}
+
+float wrapped_angle_deg(float angle_deg)
+{
+    return angle_deg > 360.0f ? angle_deg + -360.0f : angle_deg;
 }
 
 bool finish_frame(frame_clock& clock, std::int64_t now_us, std::int32_t time_limit_us, std::FILE* out,

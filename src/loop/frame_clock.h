@@ -25,6 +25,9 @@ timeval read_clock();
 // now - start as timevals, with a borrow from the seconds.
 std::int64_t microseconds_since(const timeval& start, const timeval& now);
 
+// The angle after a step: one wrap at most, for values above 360, and none below 0.
+float wrapped_angle_deg(float angle_deg);
+
 // The first-frame rules, the step and the new angle_deg, before the frame is drawn.
 void advance_animation(frame_clock& clock, std::int64_t now_us);
 

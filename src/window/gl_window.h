@@ -1,8 +1,9 @@
 // X11 window and GLX context: opens the display, creates the window with a
 // direct GLX context current on it, and checks the viewport limit. Everything
-// made here lives until the process exits. Only gl_window.cpp includes Xlib
-// and GLX; their three handles are declared here as those headers declare
-// them, so that no user of the window gets their macros.
+// made here lives until the process exits. This header includes neither Xlib
+// nor GLX: their three handles are declared here as those headers declare
+// them, so that a user of the window gets their macros only by including
+// them itself, as the loop's and the entry routine's sources do.
 #pragma once
 
 #include <cstdio>
