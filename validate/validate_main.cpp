@@ -4,6 +4,7 @@
 //
 //   rotavex_validate [--out DIR] REFERENCES   status 0 right, 1 wrong, 3 cannot judge
 //   rotavex_validate --renew REFERENCES       draws the references anew, on llvmpipe only
+//   rotavex_validate --describe REFERENCES    names the stack: renderer, version, vendor and visual
 #include "base/failure.h"
 #include "picture_rule.h"
 #include "scene/scene.h"
@@ -154,8 +155,9 @@ int main(int argc, char* argv[])
 {
     program_name = argv[0];
     const std::string mode = argc > 2 ? argv[1] : "";
-    if (!(argc == 2 || (argc == 4 && mode == "--out") || (argc == 3 && mode == "--renew"))) {
-        std::fprintf(stderr, "usage: %s [--out DIR | --renew] REFERENCES\n", program_name);
+    if (!(argc == 2 || (argc == 4 && mode == "--out") ||
+          (argc == 3 && (mode == "--renew" || mode == "--describe")))) {
+        std::fprintf(stderr, "usage: %s [--out DIR | --renew | --describe] REFERENCES\n", program_name);
         return 2;
     }
     const bool renew = mode == "--renew";
@@ -164,8 +166,19 @@ int main(int argc, char* argv[])
 
     const gl_window window = open_gl_window(nullptr, false, false, stdout);
     init_scene(window_width, window_height, false, stdout);
-    const GLubyte* name = glGetString(GL_RENDERER);
-    renderer = name ? reinterpret_cast<const char*>(name) : "";
+    const auto gl_text = [](GLenum name) {
+        const GLubyte* text = glGetString(name);
+        return text ? reinterpret_cast<const char*>(text) : "";
+    };
+    renderer = gl_text(GL_RENDERER);
+    if (mode == "--describe") {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(window.display, window.window, &attributes);
+        std::printf("renderer %s\nversion %s\nvendor %s\nvisual 0x%lx, depth %d\n", renderer,
+                    gl_text(GL_VERSION), gl_text(GL_VENDOR), XVisualIDFromVisual(attributes.visual),
+                    attributes.depth);
+        return 0;
+    }
     if (renew && std::strncmp(renderer, "llvmpipe", 8) != 0)
         fail("Error: the references are drawn on llvmpipe, not on %s.\n", renderer);
     for (const GLenum channel : {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS}) {
