@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <numeric>
 
@@ -25,7 +24,8 @@ double t_975(int freedom)
            (3 * std::pow(z, 7) + 19 * std::pow(z, 5) + 17 * z * z * z - 15 * z) / (384 * v * v * v);
 }
 
-// mean +- t * s / sqrt(n); with fewer than two values nothing is known.
+} // namespace
+
 figure_range mean_interval(const std::vector<double>& values)
 {
     const size_t n = values.size();
@@ -38,8 +38,6 @@ figure_range mean_interval(const std::vector<double>& values)
     const double half = t_975(static_cast<int>(n - 1)) * std::sqrt(squares / (n - 1)) / std::sqrt(n);
     return {mean, mean - half, mean + half};
 }
-
-} // namespace
 
 std::vector<std::vector<int>> balanced_order(int rounds, int sides)
 {
@@ -71,12 +69,6 @@ figure_range spread_of(const std::vector<double>& values)
     return {median_of(values), *low, *high};
 }
 
-figure_range difference_of(const std::vector<double>& differences)
-{
-    const figure_range mean = mean_interval(differences);
-    return {median_of(differences), mean.low, mean.high};
-}
-
 figure_range ratio_of(const std::vector<double>& ratios)
 {
     std::vector<double> logs;
@@ -102,12 +94,4 @@ const char* compare_verdict(const figure_range& ratio)
     if (ratio.high < 1.0)
         return "B is slower";
     return "no difference resolved";
-}
-
-std::string describe(const figure_range& range, int decimals)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, "%.*f %.*f %.*f", decimals, range.median, decimals, range.low, decimals,
-                  range.high);
-    return text;
 }

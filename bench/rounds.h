@@ -1,10 +1,8 @@
-// The statistics of alternated measurements, for script/bench and
-// script/compare: the order in which to measure the sides of each round, and
-// what the rounds say, as a median with a 95 % interval and a verdict that is
-// given only where the whole interval lies on one side of the bound.
+// The statistics of alternated measurements, for the measuring program: the order in which to measure the
+// sides of each round, and what the rounds say, as a median with a 95 % interval and a verdict that is given
+// only where the whole interval lies on one side of the bound.
 #pragma once
 
-#include <string>
 #include <vector>
 
 // For each round, the sides 0 .. sides - 1 in the order to measure them:
@@ -23,8 +21,9 @@ double median_of(std::vector<double> values);
 // The median with the smallest and largest value.
 figure_range spread_of(const std::vector<double>& values);
 
-// The median difference, and Student's t 95 % interval for the mean difference.
-figure_range difference_of(const std::vector<double>& differences);
+// The mean, and Student's t 95 % interval around it; with fewer than two
+// values nothing is known, and the interval is infinite.
+figure_range mean_interval(const std::vector<double>& values);
 
 // The median ratio, and the 95 % interval for their geometric mean: Student's
 // t on the logarithms, so that A / B and B / A give mirrored intervals.
@@ -37,6 +36,3 @@ const char* target_verdict(const figure_range& interval, double bound_low, doubl
 // For a ratio B / A: "B is faster" when the whole interval is above 1, "B is
 // slower" when it is below, "no difference resolved" when it holds 1.
 const char* compare_verdict(const figure_range& ratio);
-
-// "MEDIAN LOW HIGH", with the given number of decimals, as the scripts read it.
-std::string describe(const figure_range& range, int decimals);

@@ -1,5 +1,5 @@
 # The flags of rotavex's own targets (the program's modules, the tests and the
-# benchmark), given to each through rotavex_target(). GoogleTest, when it is
+# measuring tools), given to each through rotavex_target(). GoogleTest, when it is
 # built here from its sources, gets none of them, so its warnings stay its own.
 
 # Off for a plain build, so that a newer compiler's new warning does not break

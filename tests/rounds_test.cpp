@@ -4,9 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace {
+
+std::string describe(const figure_range& range, int decimals)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%.*f %.*f %.*f", decimals, range.median, decimals, range.low, decimals,
+                  range.high);
+    return text;
+}
 
 TEST(Rounds, EveryOtherRoundRunsBackwards)
 {
@@ -20,9 +30,9 @@ TEST(Rounds, MedianAndNinetyFivePercentInterval)
     std::vector<double> forty;
     for (int i = 0; i < 40; ++i)
         forty.push_back(i % 2 * 2.0);
-    EXPECT_EQ(describe(difference_of({3, 1, 2}), 3), "2.000 -0.484 4.484");
+    EXPECT_EQ(describe(mean_interval({3, 1, 2}), 3), "2.000 -0.484 4.484");
     EXPECT_EQ(describe(ratio_of({2, 0.5, 1}), 3), "1.000 0.179 5.595");
-    EXPECT_EQ(describe(difference_of(forty), 6), "1.000000 0.676110 1.323890");
+    EXPECT_EQ(describe(mean_interval(forty), 6), "1.000000 0.676110 1.323890");
     EXPECT_EQ(describe(spread_of({4, 1, 3, 2}), 1), "2.5 1.0 4.0");
 }
 

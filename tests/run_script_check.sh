@@ -62,14 +62,14 @@ bootstrap_on() { # SYSTEM PURPOSE EXPECTED: "status | what pkg did | other lines
 }
 base="cmake libX11 libglvnd mesa-libs mesa-dri xorg-vfbserver"
 bootstrap_on FreeBSD run "0 | install -y $base | 0"
-bootstrap_on FreeBSD test "0 | install -y $base googletest benchmark png python3 hs-ShellCheck | 0"
+bootstrap_on FreeBSD test "0 | install -y $base googletest png nlohmann-json python3 hs-ShellCheck | 0"
 PKG_FINDS=0 bootstrap_on FreeBSD test "0 |  | 0"
 bootstrap_on SunOS run "2 |  | 1"
 bootstrap_on Linux run "2 |  | 1" # a Linux without apt
 
-# script/compare refuses a bad argument with its usage and status 2, before it installs or builds.
+# script/compare refuses a bad argument with its usage and status 2, before it measures.
 compare_refuses() {
-    if ! "$source_dir/script/compare" "$@" 2>&1 >/dev/null | tail -n 1 | grep -q '^usage: compare \[--rounds N\] ' ||
+    if ! "$source_dir/script/compare" "$@" 2>&1 >/dev/null | grep '^usage: compare \[--rounds N\] ' >/dev/null ||
         [ "${PIPESTATUS[0]}" -ne 2 ]; then
         fail "script/compare $*: not status 2 with the usage"
     fi

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# script/bench and script/compare end to end, 2 rounds of 1 s, on a private
+# Xvfb: every row of the table, the record --json keeps, and an interrupted
+# compare that prints what its finished round measured and leaves no process.
+#   instrument_check.sh SOURCE_DIR
+set -uo pipefail
+cd "$1" && unset DISPLAY || exit 1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "instrument check: $*" >&2; cat "$scratch"/out* >&2; exit 1; }
+
+script/bench --rounds 2 --seconds 1 --json "$scratch/bench.json" >"$scratch/out" || fail "bench failed"
+[ "$(grep -cE '^(timed|full|scene|empty|peak|start-up).* [0-9.]+ to [0-9.]+' "$scratch/out")" -eq 9 ] ||
+  fail "bench's table lacks rows"
+script/compare --rounds 2 --seconds 1 --json "$scratch/compare.json" '' GALLIUM_DRIVER=llvmpipe >"$scratch/out2" ||
+  fail "compare failed"
+tail -n 1 "$scratch/out2" | grep -qE '^B / A  [0-9.]+, 95 % interval .*: (B is|no difference)' || fail "no B / A"
+python3 - "$scratch" <<'PY' || fail "the records lack fields"
+import json, sys
+for tool, sides, keys in (("bench", 1, {"timed", "full", "scene", "empty"}), ("compare", 2, {"A", "B"})):
+    r = json.load(open(f"{sys.argv[1]}/{tool}.json"))
+    assert (r["format"], r["tool"], r["rounds"], r["seconds"], r["interrupted"]) == (1, tool, 2, 1, False)
+    assert set(r["machine"]) == {"kernel", "cpu_model", "cpu_count", "display", "private_xvfb", "rotavex_version", "rotavex_commit"}
+    assert r["machine"]["private_xvfb"] and len(r["sides"]) == sides and len(r["rounds_measured"]) == 2
+    for side in r["sides"]:
+        assert set(side["gl"]) == {"renderer", "version", "vendor", "visual"} and side["picture"]["status"] == "right"
+    assert all(keys <= set(round) for round in r["rounds_measured"]) and len(r["statistics"]) == (9 if sides == 1 else 3)
+PY
+
+# Interrupted as a terminal does it, the whole process group at once, in the second round.
+mkfifo "$scratch/progress"
+set -m
+script/compare --rounds 3 --seconds 1 '' '' >"$scratch/out3" 2>"$scratch/progress" &
+compare=$!
+exec 3<"$scratch/progress"
+while read -r -u 3 line && [[ $line != *"round 2 of 3"* ]]; do :; done
+kill -INT -- "-$compare"
+cat <&3 >/dev/null
+wait "$compare"
+grep -q 'over 1 runs$' "$scratch/out3" || fail "an interrupted compare printed no finished round"
+! pgrep -g "$compare" >/dev/null || fail "an interrupted compare left processes: $(pgrep -l -g "$compare")"
