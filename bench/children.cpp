@@ -12,7 +12,7 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void catch_interrupts()
 {
-    struct sigaction action {};
+    struct sigaction action = {};
     // No SA_RESTART, so that wait4 returns to look at it.
     action.sa_handler = [](int signal) { interrupted = signal; };
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
