@@ -36,3 +36,23 @@ const char* target_verdict(const figure_range& interval, double bound_low, doubl
 // For a ratio B / A: "B is faster" when the whole interval is above 1, "B is
 // slower" when it is below, "no difference resolved" when it holds 1.
 const char* compare_verdict(const figure_range& ratio);
+
+// How far a ratio's rounds scatter: the standard deviation of their
+// logarithms, about the fraction by which one round misses the true ratio.
+double log_spread(const std::vector<double>& ratios);
+
+// The half-width of ratio_of's interval, in percent of the ratio; infinite
+// with fewer than two rounds.
+double half_width_percent(const std::vector<double>& ratios);
+
+// Whether another round is needed for a half-width of percent: at least three
+// rounds, then on the width alone. Stopping when the verdict looks good
+// instead would bias the verdict.
+bool precise_enough(const std::vector<double>& ratios, double percent);
+
+// The smallest difference, in percent, that rounds rounds at this spread find
+// four times in five with a 95 % interval (Student's t at 97.5 % plus at 80 %).
+double resolvable_percent(double spread, int rounds);
+
+// The fewest rounds, from 2 up to 10000, whose resolvable_percent is at most percent.
+int rounds_to_resolve(double spread, double percent);

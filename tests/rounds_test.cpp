@@ -1,5 +1,6 @@
 // The statistics of alternated rounds, against figures worked out apart from
 // the code: Student's t from its distribution, the rest by hand.
+#include "health.h"
 #include "rounds.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,33 @@ TEST(Rounds, AVerdictOnlyWhereTheWholeIntervalLiesOnOneSideOfTheBound)
         EXPECT_STREQ(target_verdict(interval, 0.97, 1.03), c.from_097_to_103);
         EXPECT_STREQ(compare_verdict(interval), c.against_one);
     }
+}
+
+TEST(Rounds, WhatTheRoundsCouldResolveAndWhenToStop)
+{
+    // Logs of 1.02, 0.98, 1 scatter by s = 0.020003, so the half-width is exp(4.302653 s / sqrt 3) - 1. A
+    // difference is found four times in five when the interval's half-width plus t(80 %) s / sqrt n lies
+    // within it: exp((4.302653 + 1.060660) 0.01 / sqrt 3) - 1 = 3.1450 %; from 31 rounds on t comes from
+    // the expansion, checked against the t distribution integrated apart, to five decimals.
+    const std::vector<double> three = {1.02, 0.98, 1.00};
+    EXPECT_EQ(describe({half_width_percent(three), log_spread(three), 0}, 5), "5.09455 0.02000 0.00000");
+    EXPECT_TRUE(precise_enough(three, 5.1));
+    EXPECT_FALSE(precise_enough(three, 5.0));
+    EXPECT_FALSE(precise_enough({1.0, 1.0}, 100));
+    EXPECT_EQ(describe({resolvable_percent(0.01, 3), resolvable_percent(0.1, 35), 0}, 5),
+              "3.14495 4.99663 0.00000");
+    EXPECT_EQ(rounds_to_resolve(0.05, 5), 11); // 5.0993 % at 10 rounds, 4.7957 % at 11
+    EXPECT_EQ(rounds_to_resolve(0.1, 5), 35);  // 5.0761 % at 34
+}
+
+TEST(Rounds, WarnsOfARefreshCapAndADrift)
+{
+    // Ranks 1 3 2 4.5 4.5 against 1 to 5: 8.5 / sqrt(9.5 * 10).
+    EXPECT_EQ(describe({rank_correlation({1, 3, 2, 4, 4}), rank_correlation({5, 4, 3, 2, 1}), 0}, 6),
+              "0.872082 -1.000000 0.000000");
+    EXPECT_EQ(figure_warnings("A", {59.9, 60.1, 60.0}).size(), 1u);
+    EXPECT_EQ(figure_warnings("A", {500, 540, 520, 510, 530}).size(), 0u);
+    EXPECT_EQ(figure_warnings("A", {500, 510, 520, 530, 540}).size(), 1u);
 }
 
 } // namespace
