@@ -3,10 +3,12 @@
 // then draws one kind of frame for a fixed span, after a second of warm-up
 // (the timed run's first five seconds play that part):
 //
-//   rotavex_frames SECONDS empty|scene|full
+//   rotavex_frames SECONDS empty|scene|floor|full
 //
 //   empty: glClear and the swap, the ceiling that the display and driver allow;
 //   scene: draw_scene and the swap, the drawing alone;
+//   floor: the calls any such loop must make, written plainly: the event
+//          pump, the clock, draw_scene, the swap and sched_yield;
 //   full:  one pass of the program's frame loop, its yield included.
 //
 // Prints "startup_ms MS" and "fps FPS". The span is wall-clock time: the GL
@@ -18,6 +20,9 @@
 #include "window/gl_window.h"
 
 #include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <sched.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -47,6 +52,20 @@ void draw_scene_frame()
     scene_angle_deg = wrapped_angle_deg(scene_angle_deg + 1.0f);
 }
 
+// What the full frame cannot do without; it differs from it only by the
+// program's own bookkeeping, so full / floor is that bookkeeping's price.
+void draw_floor_frame()
+{
+    while (XPending(window.display) > 0) {
+        XEvent event;
+        XNextEvent(window.display, &event);
+    }
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    draw_scene_frame();
+    sched_yield();
+}
+
 // As run_frame_loop makes it; no time limit, so no pass ever ends a run.
 void draw_full_frame()
 {
@@ -61,11 +80,12 @@ int main(int argc, char* argv[])
     const std::string kind = argc == 3 ? argv[2] : "";
     void (*const draw_frame)() = kind == "empty"   ? draw_empty_frame
                                  : kind == "scene" ? draw_scene_frame
+                                 : kind == "floor" ? draw_floor_frame
                                  : kind == "full"  ? draw_full_frame
                                                    : nullptr;
     const double seconds = argc == 3 ? std::atof(argv[1]) : 0.0;
     if (!draw_frame || !(seconds > 0.0)) {
-        std::fprintf(stderr, "usage: %s SECONDS empty|scene|full\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SECONDS empty|scene|floor|full\n", argv[0]);
         return 2;
     }
     null_out = std::fopen("/dev/null", "w");
