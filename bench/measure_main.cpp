@@ -2,19 +2,24 @@
 // GL call itself: every side runs as a child process, round after round in a
 // balanced order, and the figures, intervals and verdicts are worked out here.
 //
-//   measure bench|compare [--rounds N] [--seconds S] [--no-validate] [--json FILE] [SIDE_A SIDE_B]
+//   measure bench|compare [--rounds N] [--seconds S] [--max-minutes M] [--no-validate] [--json FILE]
+//   measure compare [--precision P] [--max-rounds N] [--fail-if-slower P] ... SIDE_A SIDE_B
 //
-// The table goes to standard output, a line a step to standard error. Each
-// side's picture is checked first; a wrong one gets no verdict. An interrupt
-// ends the running child, and the finished rounds are printed and kept.
-// Status 0 whatever the answer; 1 when a run fails, or a compared side draws
-// wrong; 2 with the usage; 128 + the signal when interrupted.
+// The table goes to standard output, a line a step and any warning to standard
+// error. Each side's picture is checked first; a wrong one gets no verdict. An
+// interrupt ends the running child, and the finished rounds are printed and
+// kept. Status 0 whatever the answer; 1 when a run fails, or a compared side
+// draws wrong; 2 with the usage; 3 when --fail-if-slower finds B slower than
+// it allows; 128 + the signal when interrupted.
 #include "children.h"
+#include "health.h"
 #include "report.h"
 #include "rounds.h"
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -25,7 +30,17 @@ namespace {
 
 struct settings {
     std::string tool; // bench or compare
-    int rounds = 5, seconds = 10;
+    // Runs of 10 s cost the least for what they tell: between runs the
+    // figures scatter by about 5 %, within a run by 9 % over 5 s, and each run
+    // spends 5 s more before its timing starts. 16 rounds of two such runs
+    // resolve about 10 % here (docs/performance.md). bench keeps 5: its
+    // rounds are five runs long.
+    int rounds = 0, seconds = 10;
+    bool rounds_given = false;
+    double precision = 0;       // B / A's half-width in percent to stop at; 0: --rounds rounds
+    int max_rounds = 100;       // with --precision
+    double max_minutes = 0;     // no round starts after; 0: no limit
+    double fail_if_slower = -1; // percent; below 0: never
     bool validate = true;
     std::string json_path;
     std::vector<side> sides;
@@ -41,10 +56,15 @@ void progress(const std::string& line)
     progress(why);
     const bool compare = given.tool == "compare";
     std::fprintf(stderr,
-                 "usage: %s [--rounds N] [--seconds S] [--no-validate] [--json FILE]%s    (N 2 to 100, S 1 "
-                 "to 2147%s)\n",
-                 compare ? "compare" : "bench", compare ? " SIDE_A SIDE_B" : "",
-                 compare ? "; a side: NAME=value words and at most one rotavex binary" : "");
+                 "usage: %s [--rounds N] [--seconds S] [--max-minutes M]%s [--no-validate] [--json FILE]%s\n"
+                 "    (N 2 to 100, S 1 to 2147, M 0.1 to 10000%s)\n",
+                 compare ? "compare" : "bench",
+                 compare ? " [--precision P [--max-rounds R]] [--fail-if-slower F]" : "",
+                 compare ? " SIDE_A SIDE_B" : "",
+                 compare
+                     ? ", P 0.1 to 100 and F 0 to 99 percent, R 3 to 1000; a side: NAME=value words and at "
+                       "most one rotavex binary"
+                     : "");
     std::exit(2);
 }
 
@@ -53,6 +73,23 @@ int whole_number(const std::string& text, int low, int high)
     const int value = std::regex_match(text, std::regex("[0-9]{1,4}")) ? std::stoi(text) : -1;
     if (value < low || value > high)
         usage("'" + text + "' is not from " + std::to_string(low) + " to " + std::to_string(high));
+    return value;
+}
+
+std::string decimal_text(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A number with at most three decimals, from low to high.
+double decimal_number(const std::string& text, double low, double high)
+{
+    const double value =
+        std::regex_match(text, std::regex("[0-9]{1,5}(\\.[0-9]{1,3})?")) ? std::stod(text) : -1;
+    if (value < low || value > high)
+        usage("'" + text + "' is not a number from " + decimal_text(low) + " to " + decimal_text(high));
     return value;
 }
 
@@ -76,14 +113,28 @@ void parse_command_line(int argc, char* argv[])
 {
     given.tool = argc > 1 ? argv[1] : "";
     std::vector<std::string> sides;
+    bool max_rounds_given = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool has_value = arg == "--rounds" || arg == "--seconds" || arg == "--json";
+        const bool has_value = arg == "--rounds" || arg == "--seconds" || arg == "--json" ||
+                               arg == "--precision" || arg == "--max-rounds" || arg == "--max-minutes" ||
+                               arg == "--fail-if-slower";
+        if ((arg == "--precision" || arg == "--max-rounds" || arg == "--fail-if-slower") &&
+            given.tool != "compare")
+            usage(arg + " is for compare");
         if (has_value && i + 1 == argc)
             usage(arg + " without its value");
         const std::string value = has_value ? argv[++i] : "";
         if (arg == "--rounds")
-            given.rounds = whole_number(value, 2, 100);
+            given.rounds = whole_number(value, 2, 100), given.rounds_given = true;
+        else if (arg == "--precision")
+            given.precision = decimal_number(value, 0.1, 100);
+        else if (arg == "--max-rounds")
+            given.max_rounds = whole_number(value, 3, 1000), max_rounds_given = true;
+        else if (arg == "--max-minutes")
+            given.max_minutes = decimal_number(value, 0.1, 10000);
+        else if (arg == "--fail-if-slower")
+            given.fail_if_slower = decimal_number(value, 0, 99);
         else if (arg == "--seconds")
             given.seconds = whole_number(value, 1, 2147);
         else if (arg == "--json")
@@ -95,6 +146,13 @@ void parse_command_line(int argc, char* argv[])
         else
             sides.push_back(arg);
     }
+    if (!given.rounds_given)
+        given.rounds = given.tool == "compare" ? 16 : 5;
+    if (max_rounds_given && given.precision <= 0)
+        usage("--max-rounds goes with --precision");
+    // With --precision, --rounds is the least number of rounds, and three the least of all.
+    if (given.precision > 0)
+        given.rounds = given.rounds_given ? std::max(given.rounds, 3) : 3;
     if (given.tool == "compare" && sides.size() == 2)
         given.sides = {parse_side("A", sides[0]), parse_side("B", sides[1])};
     else if (given.tool == "bench" && sides.empty())
@@ -163,13 +221,67 @@ bool run_step(const std::string& kind, const side& who, const std::string& key, 
     return true;
 }
 
+// Each round's B / A.
+std::vector<double> ratios_of(const std::vector<round_figures>& rounds)
+{
+    std::vector<double> ratios;
+    for (const round_figures& round : rounds)
+        ratios.push_back(round.at("B") / round.at("A"));
+    return ratios;
+}
+
+// Whether to start another round: the fixed number, or with --precision until B / A is
+// that precise, at most --max-rounds; never after --max-minutes. Never on the verdict.
+bool another_round(const std::vector<round_figures>& rounds, std::chrono::steady_clock::time_point start)
+{
+    const int done = static_cast<int>(rounds.size());
+    if (given.precision <= 0
+            ? done >= given.rounds
+            : done >= given.max_rounds ||
+                  (done >= given.rounds && precise_enough(ratios_of(rounds), given.precision)))
+        return false;
+    const std::chrono::duration<double, std::ratio<60>> spent = std::chrono::steady_clock::now() - start;
+    if (given.max_minutes > 0 && spent.count() >= given.max_minutes) {
+        progress("no round starts after --max-minutes " + decimal_text(given.max_minutes));
+        return false;
+    }
+    return true;
+}
+
+// The warnings on the machine's load and on each figure's rounds: on standard error, and kept.
+void warn(const std::vector<std::string>& keys, const std::vector<round_figures>& rounds,
+          double load_at_start, double highest_load, record& kept)
+{
+    std::vector<std::string> warnings =
+        load_warnings(load_at_start, highest_load, kept["machine"]["cpu_count"]);
+    for (const std::string& key : keys) {
+        std::vector<double> fps;
+        for (const round_figures& round : rounds)
+            fps.push_back(round.at(key));
+        for (const std::string& line : figure_warnings(given.tool == "compare" ? "side " + key : key, fps))
+            warnings.push_back(line);
+    }
+    for (const std::string& line : warnings)
+        progress("warning: " + line);
+    kept["warnings"] = warnings;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     parse_command_line(argc, argv);
     catch_interrupts();
-    record kept = {{"format", 1}, {"tool", given.tool}, {"rounds", given.rounds}, {"seconds", given.seconds}};
+    const auto start = std::chrono::steady_clock::now();
+    const double load_at_start = load_now();
+    record kept = {{"format", 1},
+                   {"tool", given.tool},
+                   {"rounds", given.rounds},
+                   {"seconds", given.seconds},
+                   {"precision", given.precision},
+                   {"max_rounds", given.max_rounds},
+                   {"max_minutes", given.max_minutes},
+                   {"fail_if_slower", given.fail_if_slower}};
     kept["machine"] = describe_machine();
     bool any_wrong = false;
     for (side& each : given.sides) {
@@ -180,32 +292,45 @@ int main(int argc, char* argv[])
 
     // Under each key, a timed run (every side of compare, bench's "timed") or a kind of frame.
     const bool compare = given.tool == "compare";
-    const std::vector<std::string> keys = compare
-                                              ? std::vector<std::string>{"A", "B"}
-                                              : std::vector<std::string>{"timed", "full", "scene", "empty"};
-    const int rounds_to_run = compare && any_wrong ? 0 : given.rounds;
+    const std::vector<std::string> keys =
+        compare ? std::vector<std::string>{"A", "B"}
+                : std::vector<std::string>{"timed", "full", "floor", "scene", "empty"};
+    const std::string of_rounds = given.precision > 0 ? " of at most " + std::to_string(given.max_rounds)
+                                                      : " of " + std::to_string(given.rounds);
     std::vector<round_figures> rounds;
-    for (const std::vector<int>& order : balanced_order(rounds_to_run, static_cast<int>(keys.size()))) {
+    double highest_load = load_at_start;
+    for (const std::vector<int>& order : balanced_order(1000, static_cast<int>(keys.size()))) {
+        if ((compare && any_wrong) || !another_round(rounds, start))
+            break;
         round_figures round;
         for (size_t step = 0; step < order.size() && !interrupted; ++step) {
             const std::string& key = keys[static_cast<size_t>(order[step])];
             if (run_step(compare ? "timed" : key, given.sides[compare ? order[step] : 0], key, round))
-                progress("round " + std::to_string(rounds.size() + 1) + " of " +
-                         std::to_string(given.rounds) + ", step " + std::to_string(step + 1) + ": " + key +
-                         " " + std::to_string(std::lround(round[key])) + " fps");
+                progress("round " + std::to_string(rounds.size() + 1) + of_rounds + ", step " +
+                         std::to_string(step + 1) + ": " + key + " " +
+                         std::to_string(std::lround(round[key])) + " fps");
         }
         if (interrupted)
             break;
         rounds.push_back(round);
         kept["rounds_measured"].push_back(round);
+        highest_load = std::fmax(highest_load, load_now());
     }
     kept["interrupted"] = interrupted != 0;
     if (interrupted)
         progress("interrupted; what the " + std::to_string(rounds.size()) + " finished rounds measured:");
-    kept["statistics"] =
-        compare ? print_comparison(given.sides, rounds, any_wrong)
-                : print_bench_table(given.sides[0], kept["machine"], rounds, given.seconds, !any_wrong);
+    warn(keys, rounds, load_at_start, highest_load, kept);
+    if (compare)
+        print_comparison(given.sides, rounds, any_wrong, kept);
+    else
+        print_bench_table(given.sides[0], rounds, given.seconds, !any_wrong, kept);
     if (!given.json_path.empty() && !(std::ofstream(given.json_path) << kept.dump(2) << '\n'))
         progress("could not write " + given.json_path);
-    return std::fflush(stdout) != 0 ? 1 : interrupted ? 128 + interrupted : compare && any_wrong ? 1 : 0;
+    const bool too_slow = compare && !any_wrong && given.fail_if_slower >= 0 && rounds.size() >= 2 &&
+                          ratio_of(ratios_of(rounds)).high < 1 - given.fail_if_slower / 100;
+    if (std::fflush(stdout) != 0)
+        return 1;
+    if (interrupted)
+        return 128 + interrupted;
+    return compare && any_wrong ? 1 : too_slow ? 3 : 0;
 }

@@ -33,6 +33,9 @@ record describe_machine()
             {"cpu_model", first_line_of("sysctl -n hw.model 2>/dev/null || "
                                         "awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo")},
             {"cpu_count", sysconf(_SC_NPROCESSORS_ONLN)},
+            // Linux's cpufreq says how the first processor's clock is governed; "" where nothing does.
+            {"cpu_governor",
+             first_line_of("cat /sys/devices/system/cpu/cpu0/cpufreq/scaling_governor 2>/dev/null")},
             {"display", display ? display : ""},
             {"private_xvfb", std::getenv("ROTAVEX_PRIVATE_XVFB") != nullptr},
             {"rotavex_version", ROTAVEX_VERSION},

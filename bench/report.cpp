@@ -2,6 +2,7 @@
 
 #include "rounds.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -46,17 +47,17 @@ record side_record(const side& measured)
             {"picture", measured.picture}};
 }
 
-record print_comparison(const std::vector<side>& sides, const std::vector<round_figures>& rounds,
-                        bool any_wrong)
+void print_comparison(const std::vector<side>& sides, const std::vector<round_figures>& rounds,
+                      bool any_wrong, record& kept)
 {
-    record statistics = record::array();
+    record& statistics = kept["statistics"] = record::array();
     for (const side& each : sides)
         std::printf("%s  %-32s %s\n%s", each.label.c_str(), ("'" + each.argument + "'").c_str(),
                     each.picture["line"].get<std::string>().c_str(),
                     each.picture.value("views_that_differ", "").c_str());
     if (any_wrong) {
         std::fprintf(stderr, "compare: a side draws wrong, so no speed verdict\n");
-        return statistics;
+        return;
     }
     for (const side& each : sides) {
         const figure_range range = spread_of(values(rounds, each.label));
@@ -68,12 +69,25 @@ record print_comparison(const std::vector<side>& sides, const std::vector<round_
     std::printf("B / A  %.3f, 95 %% interval %.3f to %.3f: %s\n", ratio.median, ratio.low, ratio.high,
                 compare_verdict(ratio));
     statistics.push_back(statistic("B / A", ratio, "", compare_verdict(ratio)));
-    return statistics;
+    if (rounds.size() < 2)
+        return;
+    const double spread = log_spread(values(rounds, "B", "A"));
+    const int rounds_for_5 = rounds_to_resolve(spread, 5.0);
+    const double resolvable = resolvable_percent(spread, static_cast<int>(rounds.size()));
+    std::printf("resolution: %zu rounds resolve %.1f %% four times in five at this noise (%.1f %% a round); "
+                "5 %% takes %s%d\n",
+                rounds.size(), resolvable, 100 * std::expm1(spread),
+                rounds_for_5 >= 10000 ? "more than " : "", rounds_for_5);
+    kept["resolution"] = {{"rounds", rounds.size()},
+                          {"resolvable_percent", resolvable},
+                          {"spread_percent_a_round", 100 * std::expm1(spread)},
+                          {"rounds_to_resolve_5_percent", rounds_for_5}};
 }
 
-record print_bench_table(const side& measured, const record& machine,
-                         const std::vector<round_figures>& rounds, int seconds, bool verdicts)
+void print_bench_table(const side& measured, const std::vector<round_figures>& rounds, int seconds,
+                       bool verdicts, record& kept)
 {
+    const record& machine = kept["machine"];
     std::printf("rotavex bench on display %s: %s, %d cores\npicture: %s\n%s",
                 machine["display"].get<std::string>().c_str(), measured.gl.value("renderer", "").c_str(),
                 machine["cpu_count"].get<int>(), measured.picture["line"].get<std::string>().c_str(),
@@ -93,15 +107,17 @@ record print_bench_table(const side& measured, const record& machine,
     } rows[] = {
         {"timed run: COUNT / TIME (fps)", "timed", "", "", 0, 0, 1},
         {"full frame: run_frame + sched_yield (fps)", "full", "", "", 0, 0, 1},
+        {"loop floor: the loop's calls alone (fps)", "floor", "", "", 0, 0, 1},
         {"scene frame: draw_scene + swap (fps)", "scene", "", "", 0, 0, 1},
         {"empty frame: clear + swap (fps)", "empty", "", "", 0, 0, 1},
         {"timed run / full frame", "timed", "full", "0.97 to 1.03", 0.97, 1.03, 3},
+        {"full frame / loop floor", "full", "floor", "0.98 to 1.02", 0.98, 1.02, 3},
         {"full frame / scene frame", "full", "scene", "at least 0.98", 0.98, none, 3},
         {"scene frame / empty frame", "scene", "empty", "", 0, 0, 3},
         {"peak resident, timed run (KiB)", "timed_peak_kib", "", "", 0, 0, 0},
         {"start-up to first frame (ms)", "full_startup_ms", "", "", 0, 0, 1},
     };
-    record statistics = record::array();
+    record& statistics = kept["statistics"] = record::array();
     for (const auto& row : rows) {
         const bool ratio = *row.b != '\0';
         const figure_range range =
@@ -111,5 +127,4 @@ record print_bench_table(const side& measured, const record& machine,
         print_row(row.figure, range, row.decimals, target, verdict);
         statistics.push_back(statistic(row.figure, range, target, verdict));
     }
-    return statistics;
 }

@@ -11,8 +11,8 @@
 
 using record = nlohmann::ordered_json;
 
-// The kernel, the processor's model and count, the display and whether it is
-// a private Xvfb, and rotavex's version and commit.
+// The kernel, the processor's model, count and frequency governor, the display
+// and whether it is a private Xvfb, and rotavex's version and commit.
 record describe_machine();
 
 // The "key value" lines of text, each key once, as an object.
@@ -32,11 +32,12 @@ record side_record(const side& measured);
 // A round's figures by key: frames per second, and beside them key_peak_kib or key_startup_ms.
 using round_figures = std::map<std::string, double>;
 
-// Each side's picture, then, unless one draws wrong, each side's frame rate and B / A with its verdict.
-record print_comparison(const std::vector<side>& sides, const std::vector<round_figures>& rounds,
-                        bool any_wrong);
+// Each side's picture, then, unless one draws wrong, each side's frame rate, B / A with its
+// verdict, and the smallest difference these rounds resolve. Kept under "statistics" and "resolution".
+void print_comparison(const std::vector<side>& sides, const std::vector<round_figures>& rounds,
+                      bool any_wrong, record& kept);
 
-// The picture, then the frames, their ratios against their targets (verdicts only
-// for a right picture), the timed run's peak memory and the start-up.
-record print_bench_table(const side& measured, const record& machine,
-                         const std::vector<round_figures>& rounds, int seconds, bool verdicts);
+// The picture, then the frames, their ratios against their targets (verdicts only for
+// a right picture), the timed run's peak memory and the start-up. Kept under "statistics".
+void print_bench_table(const side& measured, const std::vector<round_figures>& rounds, int seconds,
+                       bool verdicts, record& kept);

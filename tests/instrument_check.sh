@@ -10,21 +10,24 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "instrument check: $*" >&2; cat "$scratch"/out* >&2; exit 1; }
 
 script/bench --rounds 2 --seconds 1 --json "$scratch/bench.json" >"$scratch/out" || fail "bench failed"
-[ "$(grep -cE '^(timed|full|scene|empty|peak|start-up).* [0-9.]+ to [0-9.]+' "$scratch/out")" -eq 9 ] ||
+[ "$(grep -cE '^(timed|full|loop|scene|empty|peak|start-up).* [0-9.]+ to [0-9.]+' "$scratch/out")" -eq 11 ] ||
   fail "bench's table lacks rows"
 script/compare --rounds 2 --seconds 1 --json "$scratch/compare.json" '' GALLIUM_DRIVER=llvmpipe >"$scratch/out2" ||
   fail "compare failed"
-tail -n 1 "$scratch/out2" | grep -qE '^B / A  [0-9.]+, 95 % interval .*: (B is|no difference)' || fail "no B / A"
+tail -n 2 "$scratch/out2" | grep -qE '^B / A  [0-9.]+, 95 % interval .*: (B is|no difference)' || fail "no B / A"
+tail -n 1 "$scratch/out2" | grep -qE '^resolution: 2 rounds resolve [0-9.]+ % .*; 5 % takes [0-9]+$' ||
+  fail "no resolution"
 python3 - "$scratch" <<'PY' || fail "the records lack fields"
 import json, sys
-for tool, sides, keys in (("bench", 1, {"timed", "full", "scene", "empty"}), ("compare", 2, {"A", "B"})):
+for tool, sides, keys in (("bench", 1, {"timed", "full", "floor", "scene", "empty"}), ("compare", 2, {"A", "B"})):
     r = json.load(open(f"{sys.argv[1]}/{tool}.json"))
     assert (r["format"], r["tool"], r["rounds"], r["seconds"], r["interrupted"]) == (1, tool, 2, 1, False)
-    assert set(r["machine"]) == {"kernel", "cpu_model", "cpu_count", "display", "private_xvfb", "rotavex_version", "rotavex_commit"}
+    assert set(r["machine"]) == {"kernel", "cpu_model", "cpu_count", "display", "cpu_governor", "private_xvfb", "rotavex_version", "rotavex_commit"}
     assert r["machine"]["private_xvfb"] and len(r["sides"]) == sides and len(r["rounds_measured"]) == 2
+    assert isinstance(r["warnings"], list) and (sides == 1 or r["resolution"]["rounds"] == 2)
     for side in r["sides"]:
         assert set(side["gl"]) == {"renderer", "version", "vendor", "visual"} and side["picture"]["status"] == "right"
-    assert all(keys <= set(round) for round in r["rounds_measured"]) and len(r["statistics"]) == (9 if sides == 1 else 3)
+    assert all(keys <= set(round) for round in r["rounds_measured"]) and len(r["statistics"]) == (11 if sides == 1 else 3)
 PY
 
 # Interrupted as a terminal does it, the whole process group at once, in the second round.

@@ -78,6 +78,10 @@ compare_refuses ''
 compare_refuses --rounds 1 '' ''
 compare_refuses --seconds 2148 '' ''
 compare_refuses --fast '' ''
+compare_refuses --precision 0 '' ''
+compare_refuses --precision 2 --max-rounds 2 '' ''
+compare_refuses --max-minutes 1e3 '' ''
+compare_refuses --fail-if-slower 100 '' ''
 compare_refuses '' 'A=1 /nonexistent'
 compare_refuses '' "$stand_in/id $stand_in/pkg"
 
