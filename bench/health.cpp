@@ -83,7 +83,8 @@ std::vector<std::string> load_warnings(double at_start, double highest, long pro
 {
     std::vector<std::string> warnings;
     if (at_start > processors / 2.0)
-        warnings.push_back(formatted("busy machine: the load was %.2f on %.0f processors as the work started",
+        warnings.push_back(formatted("busy machine: the load was %.2f on %.0f processors as the work started "
+                                     "(a one-minute average: work that ended just before counts too)",
                                      at_start, static_cast<double>(processors)));
     if (highest > processors && highest > at_start)
         warnings.push_back(

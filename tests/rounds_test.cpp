@@ -85,7 +85,7 @@ TEST(Rounds, WarnsOfARefreshCapAndADrift)
               "0.872082 -1.000000 0.000000");
     EXPECT_EQ(figure_warnings("A", {59.9, 60.1, 60.0}).size(), 1u);
     EXPECT_EQ(figure_warnings("A", {500, 540, 520, 510, 530}).size(), 0u);
-    EXPECT_EQ(figure_warnings("A", {500, 510, 520, 530, 540}).size(), 1u);
+    EXPECT_EQ(figure_warnings("A", {540, 530, 520, 510, 500}).size(), 1u);
 }
 
 } // namespace
