@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
@@ -99,7 +98,6 @@ void print_bench_table(const side& measured, const std::vector<round_figures>& r
         "interval of a ratio\n",
         rounds.size(), seconds);
     std::printf("%-44s %10s  %-22s %-14s %s\n", "figure", "median", "range or interval", "target", "verdict");
-    const double none = std::numeric_limits<double>::infinity();
     const struct {
         const char *figure, *a, *b, *target;
         double low, high;
@@ -112,7 +110,8 @@ void print_bench_table(const side& measured, const std::vector<round_figures>& r
         {"empty frame: clear + swap (fps)", "empty", "", "", 0, 0, 1},
         {"timed run / full frame", "timed", "full", "0.97 to 1.03", 0.97, 1.03, 3},
         {"full frame / loop floor", "full", "floor", "0.98 to 1.02", 0.98, 1.02, 3},
-        {"full frame / scene frame", "full", "scene", "at least 0.98", 0.98, none, 3},
+        // No target: the scene frame leaves out calls that every loop makes; the floor has them.
+        {"full frame / scene frame", "full", "scene", "", 0, 0, 3},
         {"scene frame / empty frame", "scene", "empty", "", 0, 0, 3},
         {"peak resident, timed run (KiB)", "timed_peak_kib", "", "", 0, 0, 0},
         {"start-up to first frame (ms)", "full_startup_ms", "", "", 0, 0, 1},
