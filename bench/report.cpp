@@ -49,7 +49,7 @@ record side_record(const side& measured)
 void print_comparison(const std::vector<side>& sides, const std::vector<round_figures>& rounds,
                       bool any_wrong, record& kept)
 {
-    record& statistics = kept["statistics"] = record::array();
+    kept["statistics"] = record::array();
     for (const side& each : sides)
         std::printf("%s  %-32s %s\n%s", each.label.c_str(), ("'" + each.argument + "'").c_str(),
                     each.picture["line"].get<std::string>().c_str(),
@@ -62,12 +62,12 @@ void print_comparison(const std::vector<side>& sides, const std::vector<round_fi
         const figure_range range = spread_of(values(rounds, each.label));
         std::printf("%s  %-32s median %8.1f fps, range %.1f to %.1f over %zu runs\n", each.label.c_str(),
                     ("'" + each.argument + "'").c_str(), range.median, range.low, range.high, rounds.size());
-        statistics.push_back(statistic(each.label + " (fps)", range));
+        kept["statistics"].push_back(statistic(each.label + " (fps)", range));
     }
     const figure_range ratio = ratio_of(values(rounds, "B", "A"));
     std::printf("B / A  %.3f, 95 %% interval %.3f to %.3f: %s\n", ratio.median, ratio.low, ratio.high,
                 compare_verdict(ratio));
-    statistics.push_back(statistic("B / A", ratio, "", compare_verdict(ratio)));
+    kept["statistics"].push_back(statistic("B / A", ratio, "", compare_verdict(ratio)));
     if (rounds.size() < 2)
         return;
     const double spread = log_spread(values(rounds, "B", "A"));
@@ -86,7 +86,8 @@ void print_comparison(const std::vector<side>& sides, const std::vector<round_fi
 void print_bench_table(const side& measured, const std::vector<round_figures>& rounds, int seconds,
                        bool verdicts, record& kept)
 {
-    const record& machine = kept["machine"];
+    // A copy: a reference into kept would not outlive the keys added below.
+    const record machine = kept["machine"];
     std::printf("rotavex bench on display %s: %s, %d cores\npicture: %s\n%s",
                 machine["display"].get<std::string>().c_str(), measured.gl.value("renderer", "").c_str(),
                 machine["cpu_count"].get<int>(), measured.picture["line"].get<std::string>().c_str(),
@@ -116,7 +117,7 @@ void print_bench_table(const side& measured, const std::vector<round_figures>& r
         {"peak resident, timed run (KiB)", "timed_peak_kib", "", "", 0, 0, 0},
         {"start-up to first frame (ms)", "full_startup_ms", "", "", 0, 0, 1},
     };
-    record& statistics = kept["statistics"] = record::array();
+    kept["statistics"] = record::array();
     for (const auto& row : rows) {
         const bool ratio = *row.b != '\0';
         const figure_range range =
@@ -124,6 +125,6 @@ void print_bench_table(const side& measured, const std::vector<round_figures>& r
         const std::string target = verdicts ? row.target : "";
         const std::string verdict = target.empty() ? "" : target_verdict(range, row.low, row.high);
         print_row(row.figure, range, row.decimals, target, verdict);
-        statistics.push_back(statistic(row.figure, range, target, verdict));
+        kept["statistics"].push_back(statistic(row.figure, range, target, verdict));
     }
 }
