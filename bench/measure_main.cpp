@@ -221,24 +221,12 @@ bool run_step(const std::string& kind, const side& who, const std::string& key, 
     return true;
 }
 
-// Each round's B / A.
-std::vector<double> ratios_of(const std::vector<round_figures>& rounds)
-{
-    std::vector<double> ratios;
-    for (const round_figures& round : rounds)
-        ratios.push_back(round.at("B") / round.at("A"));
-    return ratios;
-}
-
-// Whether to start another round: the fixed number, or with --precision until B / A is
-// that precise, at most --max-rounds; never after --max-minutes. Never on the verdict.
+// Whether to start one more of the rounds the loop allows: with --precision, not once
+// B / A is that precise (after --rounds), never on the verdict; never after --max-minutes.
 bool another_round(const std::vector<round_figures>& rounds, std::chrono::steady_clock::time_point start)
 {
-    const int done = static_cast<int>(rounds.size());
-    if (given.precision <= 0
-            ? done >= given.rounds
-            : done >= given.max_rounds ||
-                  (done >= given.rounds && precise_enough(ratios_of(rounds), given.precision)))
+    if (given.precision > 0 && static_cast<int>(rounds.size()) >= given.rounds &&
+        precise_enough(column_of(rounds, "B", "A"), given.precision))
         return false;
     const std::chrono::duration<double, std::ratio<60>> spent = std::chrono::steady_clock::now() - start;
     if (given.max_minutes > 0 && spent.count() >= given.max_minutes) {
@@ -255,10 +243,8 @@ void warn(const std::vector<std::string>& keys, const std::vector<round_figures>
     std::vector<std::string> warnings =
         load_warnings(load_at_start, highest_load, kept["machine"]["cpu_count"]);
     for (const std::string& key : keys) {
-        std::vector<double> fps;
-        for (const round_figures& round : rounds)
-            fps.push_back(round.at(key));
-        for (const std::string& line : figure_warnings(given.tool == "compare" ? "side " + key : key, fps))
+        const std::string who = given.tool == "compare" ? "side " + key : key;
+        for (const std::string& line : figure_warnings(who, column_of(rounds, key)))
             warnings.push_back(line);
     }
     for (const std::string& line : warnings)
@@ -299,7 +285,8 @@ int main(int argc, char* argv[])
                                                       : " of " + std::to_string(given.rounds);
     std::vector<round_figures> rounds;
     double highest_load = load_at_start;
-    for (const std::vector<int>& order : balanced_order(1000, static_cast<int>(keys.size()))) {
+    const int most_rounds = given.precision > 0 ? given.max_rounds : given.rounds;
+    for (const std::vector<int>& order : balanced_order(most_rounds, static_cast<int>(keys.size()))) {
         if ((compare && any_wrong) || !another_round(rounds, start))
             break;
         round_figures round;
@@ -327,7 +314,7 @@ int main(int argc, char* argv[])
     if (!given.json_path.empty() && !(std::ofstream(given.json_path) << kept.dump(2) << '\n'))
         progress("could not write " + given.json_path);
     const bool too_slow = compare && !any_wrong && given.fail_if_slower >= 0 && rounds.size() >= 2 &&
-                          ratio_of(ratios_of(rounds)).high < 1 - given.fail_if_slower / 100;
+                          ratio_of(column_of(rounds, "B", "A")).high < 1 - given.fail_if_slower / 100;
     if (std::fflush(stdout) != 0)
         return 1;
     if (interrupted)

@@ -7,16 +7,6 @@
 
 namespace {
 
-// Each round's figure under a, or its a / b.
-std::vector<double> values(const std::vector<round_figures>& rounds, const std::string& a,
-                           const std::string& b = "")
-{
-    std::vector<double> column;
-    for (const round_figures& round : rounds)
-        column.push_back(round.at(a) / (b.empty() ? 1.0 : round.at(b)));
-    return column;
-}
-
 record statistic(const std::string& figure, const figure_range& range, const std::string& target = "",
                  const std::string& verdict = "")
 {
@@ -35,6 +25,15 @@ void print_row(const char* figure, const figure_range& range, int decimals, cons
 }
 
 } // namespace
+
+std::vector<double> column_of(const std::vector<round_figures>& rounds, const std::string& a,
+                              const std::string& b)
+{
+    std::vector<double> column;
+    for (const round_figures& round : rounds)
+        column.push_back(round.at(a) / (b.empty() ? 1.0 : round.at(b)));
+    return column;
+}
 
 record side_record(const side& measured)
 {
@@ -59,18 +58,18 @@ void print_comparison(const std::vector<side>& sides, const std::vector<round_fi
         return;
     }
     for (const side& each : sides) {
-        const figure_range range = spread_of(values(rounds, each.label));
+        const figure_range range = spread_of(column_of(rounds, each.label));
         std::printf("%s  %-32s median %8.1f fps, range %.1f to %.1f over %zu runs\n", each.label.c_str(),
                     ("'" + each.argument + "'").c_str(), range.median, range.low, range.high, rounds.size());
         kept["statistics"].push_back(statistic(each.label + " (fps)", range));
     }
-    const figure_range ratio = ratio_of(values(rounds, "B", "A"));
+    const figure_range ratio = ratio_of(column_of(rounds, "B", "A"));
     std::printf("B / A  %.3f, 95 %% interval %.3f to %.3f: %s\n", ratio.median, ratio.low, ratio.high,
                 compare_verdict(ratio));
     kept["statistics"].push_back(statistic("B / A", ratio, "", compare_verdict(ratio)));
     if (rounds.size() < 2)
         return;
-    const double spread = log_spread(values(rounds, "B", "A"));
+    const double spread = log_spread(column_of(rounds, "B", "A"));
     const int rounds_for_5 = rounds_to_resolve(spread, 5.0);
     const double resolvable = resolvable_percent(spread, static_cast<int>(rounds.size()));
     std::printf("resolution: %zu rounds resolve %.1f %% four times in five at this noise (%.1f %% a round); "
@@ -121,7 +120,7 @@ void print_bench_table(const side& measured, const std::vector<round_figures>& r
     for (const auto& row : rows) {
         const bool ratio = *row.b != '\0';
         const figure_range range =
-            ratio ? ratio_of(values(rounds, row.a, row.b)) : spread_of(values(rounds, row.a));
+            ratio ? ratio_of(column_of(rounds, row.a, row.b)) : spread_of(column_of(rounds, row.a));
         const std::string target = verdicts ? row.target : "";
         const std::string verdict = target.empty() ? "" : target_verdict(range, row.low, row.high);
         print_row(row.figure, range, row.decimals, target, verdict);

@@ -32,6 +32,10 @@ record side_record(const side& measured);
 // A round's figures by key: frames per second, and beside them key_peak_kib or key_startup_ms.
 using round_figures = std::map<std::string, double>;
 
+// Each round's figure under a, or its a / b.
+std::vector<double> column_of(const std::vector<round_figures>& rounds, const std::string& a,
+                              const std::string& b = "");
+
 // Each side's picture, then, unless one draws wrong, each side's frame rate, B / A with its
 // verdict, and the smallest difference these rounds resolve. Kept under "statistics" and "resolution".
 void print_comparison(const std::vector<side>& sides, const std::vector<round_figures>& rounds,
