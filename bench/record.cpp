@@ -5,9 +5,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace {
+
+// The first line of a file, or "" where there is none.
+std::string first_line_in(const char* path)
+{
+    std::string line;
+    std::ifstream file(path);
+    std::getline(file, line);
+    return line;
+}
 
 // The first line a shell command prints, or "".
 std::string first_line_of(const char* command)
@@ -34,8 +44,7 @@ record describe_machine()
                                         "awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo")},
             {"cpu_count", sysconf(_SC_NPROCESSORS_ONLN)},
             // Linux's cpufreq says how the first processor's clock is governed; "" where nothing does.
-            {"cpu_governor",
-             first_line_of("cat /sys/devices/system/cpu/cpu0/cpufreq/scaling_governor 2>/dev/null")},
+            {"cpu_governor", first_line_in("/sys/devices/system/cpu/cpu0/cpufreq/scaling_governor")},
             {"display", display ? display : ""},
             {"private_xvfb", std::getenv("ROTAVEX_PRIVATE_XVFB") != nullptr},
             {"rotavex_version", ROTAVEX_VERSION},
