@@ -18,8 +18,10 @@
 
 namespace {
 
-// A timed run's two result lines.
-const std::regex result_lines(R"(COUNT\|([1-9]\d*)\|1\|fps\nTIME\|1\.\d\n)");
+// A timed run's two result lines. TIME is at least the one second asked for,
+// and may be more: a run ends at the first frame past its limit, and on a
+// loaded machine one frame can stall for seconds (4.1 was seen under a load of 10).
+const std::regex result_lines(R"(COUNT\|([1-9]\d*)\|1\|fps\nTIME\|[1-9]\d*\.\d\n)");
 
 // Resizes the window, which forgets its contents at any new size and is
 // exposed whole, and waits for the program to say so.
@@ -134,7 +136,8 @@ TEST_P(StandardStreams, ResultDeliveredOrStatusSaysSo)
         rotavex.out_fd = -1;
     }
     // The run takes some six seconds: five to the first report, one timed.
-    ASSERT_TRUE(wait_for_exit(rotavex, 20));
+    // The deadline allows for a loaded machine, where frames stall for seconds.
+    ASSERT_TRUE(wait_for_exit(rotavex, 120));
     if (c.exit_status < 0) {
         EXPECT_EQ(rotavex.signal, SIGPIPE);
     } else {
@@ -145,8 +148,10 @@ TEST_P(StandardStreams, ResultDeliveredOrStatusSaysSo)
         EXPECT_TRUE(std::regex_match(rotavex.err, result_lines)) << rotavex.err;
     else
         EXPECT_EQ(rotavex.err, "");
-    // The timed run begins at the first frame-rate line.
-    const std::regex report(R"(\d+ frames in 5\.\d seconds = [ \d]+\.\d{3} FPS\nStart timing!\n)");
+    // The timed run begins at the first frame-rate line, printed at the
+    // first frame 5 s or more after the first: later when a frame stalls.
+    const std::regex report(
+        R"(\d+ frames in ([5-9]|[1-9]\d+)\.\d seconds = [ \d]+\.\d{3} FPS\nStart timing!\n)");
     EXPECT_TRUE(c.report ? std::regex_match(rotavex.out, report) : rotavex.out.empty()) << rotavex.out;
 }
 
