@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the scripts share, sourced: the build folder (ROTAVEX_BUILD_DIR, default
-# build), the build, and a display.
+# build, below the checkout unless absolute), the build, and a display.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir=${ROTAVEX_BUILD_DIR:-build}
 [[ $build_dir == /* ]] || build_dir=$root/$build_dir
@@ -11,7 +11,7 @@ build() { # PURPOSE TARGET...
   "$root/script/bootstrap" "$1"
   [ "$1" != bench ] || echo "${0##*/}: building rotavex and the measuring tools in $build_dir" >&2
   for target in "${@:2}"; do
-    ROTAVEX_BUILD_NOTES=0 ROTAVEX_BUILD_DIR=$build_dir "$root/script/build" --target "$target"
+    ROTAVEX_BUILD_NOTES=0 "$root/script/build" --target "$target"
   done
 }
 

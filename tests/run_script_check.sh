@@ -113,10 +113,25 @@ done
     read -r _ && [ "$(pgrep -g 0 -x Xvfb | awk "END { print NR }")" -eq 1 ] && cat >/dev/null; }' "$run" ||
     fail "script/run with a DISPLAY did not run rotavex there alone, to status 0"
 
+# A first script/run on a machine without nlohmann-json, mimicked without
+# uninstalling it: configure is told not to look for it.
 fresh=$scratch/fresh
+cmake -S "$source_dir" -B "$fresh/build" -DCMAKE_BUILD_TYPE=Release -DROTAVEX_WERROR=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON >/dev/null || fail "configure of a new build folder failed"
 ROTAVEX_BUILD_DIR=$fresh/build "$run" -h 2>/dev/null
 cmake --install "$fresh/build" --prefix "$fresh/prefix" >/dev/null ||
     fail "cmake --install failed after script/run in a new build folder"
+# script/compare then configures the folder again; while the package is not
+# found, it says which to install, with status 1 ...
+ROTAVEX_BUILD_DIR=$fresh/build "$source_dir/script/compare" '' '' 2>"$scratch/err"
+status=$?
+[ "$status" -eq 1 ] && grep -q '^build: measure cannot be built .*nlohmann-json3-dev' "$scratch/err" ||
+    fail "script/compare without its package: status $status, not 1 with the package named: $(cat "$scratch/err")"
+# ... and once it is there, as CMake's cache has it after it was installed,
+# builds the measuring program, which refuses --rounds 1 with its usage.
+sed -i.old '/^CMAKE_DISABLE_FIND_PACKAGE_nlohmann_json/d' "$fresh/build/CMakeCache.txt"
+ROTAVEX_BUILD_DIR=$fresh/build compare_refuses --rounds 1 '' ''
 echo "bootstrap asked FreeBSD's pkg for its lists; script/compare refused bad arguments;" \
     "30 runs of script/run -h ended with status 1; stopped runs left nothing behind;" \
-    "with a DISPLAY it drew there alone; an install after it worked"
+    "with a DISPLAY it drew there alone; an install after it worked;" \
+    "script/compare configured a build folder again for its package"
