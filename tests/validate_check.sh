@@ -1,21 +1,41 @@
 #!/bin/sh
 # The validation program end to end on the display DISPLAY names: llvmpipe
-# draws right, and the no-op stack, which draws nothing, draws wrong in every
-# view, with a picture of each view that differs.
+# draws right; the no-op stack, which draws nothing, draws wrong in every
+# view, with a picture of each view that differs; and without a reference
+# image, or without a display, it could not check: status 4, never the 1 of
+# "wrong". Each verdict it reaches ends with its own line.
 set -u
 program=$1
 references=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+failed() {
+    echo "validate check: $1" >&2
+    cat "$scratch/out" >&2
+    exit 1
+}
 
-GALLIUM_DRIVER=llvmpipe "$program" "$references" >"$scratch/right" || { cat "$scratch/right"; exit 1; }
-tail -n 1 "$scratch/right" | grep -qx 'rotavex draws right on llvmpipe .* (8 views)' || { cat "$scratch/right"; exit 1; }
+GALLIUM_DRIVER=llvmpipe "$program" "$references" >"$scratch/out" || failed "llvmpipe: status $?, not 0"
+tail -n 2 "$scratch/out" | tr '\n' '|' | grep -qx 'rotavex draws right on llvmpipe .* (8 views)|verdict right|' ||
+    failed "llvmpipe: no right verdict"
 
-GALLIUM_NOOP=true "$program" --out "$scratch/views" "$references" >"$scratch/wrong"
+GALLIUM_NOOP=true "$program" --out "$scratch/views" "$references" >"$scratch/out"
 status=$?
 set -- "$scratch"/views/*.png
-if [ "$status" -ne 1 ] || [ $# -ne 8 ] ||
-  ! tail -n 1 "$scratch/wrong" | grep -qx 'rotavex draws wrong on .*: 8 of 8 views differ'; then
-  cat "$scratch/wrong"
-  exit 1
-fi
+[ "$status" -eq 1 ] || failed "the no-op stack: status $status, not 1"
+[ $# -eq 8 ] || failed "the no-op stack: $# pictures of views that differ, not 8"
+tail -n 2 "$scratch/out" | tr '\n' '|' | grep -qx 'rotavex draws wrong on .*: 8 of 8 views differ|verdict wrong|' ||
+    failed "the no-op stack: no wrong verdict"
+
+mkdir "$scratch/references"
+cp "$references"/*.png "$scratch/references"
+rm "$scratch/references/tooth-12.0.png"
+"$program" "$scratch/references" >"$scratch/out" 2>&1
+status=$?
+[ "$status" -eq 4 ] || failed "a missing reference: status $status, not 4"
+grep -q "couldn't read the reference image '.*/tooth-12.0.png'" "$scratch/out" || failed "a missing reference unsaid"
+DISPLAY=:87 "$program" "$references" >"$scratch/out" 2>&1
+status=$?
+[ "$status" -eq 4 ] || failed "no display: status $status, not 4"
+! grep -q '^verdict' "$scratch/out" || failed "no display: a verdict line"
+exit 0

@@ -2,11 +2,17 @@
 // rotavex's own window and scene code, reads each back from the back buffer
 // before its swap, and compares it with its reference image by picture_rule.
 //
-//   rotavex_validate [--out DIR] REFERENCES   status 0 right, 1 wrong, 3 cannot judge
+//   rotavex_validate [--out DIR] REFERENCES   status 0 right, 1 wrong, 3 cannot judge,
+//                                             4 could not check; 2 with the usage
 //   rotavex_validate --renew REFERENCES       draws the references anew, on llvmpipe only
 //   rotavex_validate --describe REFERENCES    names the stack: renderer, version, vendor and visual
+//
+// A verdict it reaches ends with the line "verdict right", "verdict wrong" or
+// "verdict cannot judge". Every failure on the way (no display, no context, no
+// reference to read, an X error) is "could not check", status 4.
 #include "base/failure.h"
 #include "picture_rule.h"
+#include "verdict.h"
 #include "scene/scene.h"
 #include "window/gl_window.h"
 
@@ -42,10 +48,30 @@ constexpr int view_count = sizeof views / sizeof views[0];
 
 const char* renderer = "";
 
+// The verdict's own line, the last, and the status that goes with it.
+[[noreturn]] void end_with(picture_verdict verdict)
+{
+    std::printf("%s %s\n", verdict_line_key, verdict_names[static_cast<int>(verdict)]);
+    std::exit(std::fflush(stdout) == 0 ? static_cast<int>(verdict) : failure_status);
+}
+
 [[noreturn]] void cannot_judge(const char* why)
 {
     std::printf("rotavex cannot judge on %s: %s\n", renderer, why);
-    std::exit(3);
+    end_with(picture_verdict::cannot_judge);
+}
+
+// Xlib's own handlers would exit with 1, which is the verdict "wrong".
+int on_x_error(Display* display, XErrorEvent* error)
+{
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    fail("Error: X error %s (request %d).\n", text, error->request_code);
+}
+
+int on_x_connection_lost(Display*)
+{
+    fail("Error: the connection to the X server was lost.\n");
 }
 
 // What the window's events have told since it was mapped again.
@@ -154,16 +180,19 @@ std::string folder_for_views(std::string dir)
 int main(int argc, char* argv[])
 {
     program_name = argv[0];
+    failure_status = static_cast<int>(picture_verdict::could_not_check);
     const std::string mode = argc > 2 ? argv[1] : "";
     if (!(argc == 2 || (argc == 4 && mode == "--out") ||
           (argc == 3 && (mode == "--renew" || mode == "--describe")))) {
         std::fprintf(stderr, "usage: %s [--out DIR | --renew | --describe] REFERENCES\n", program_name);
-        return 2;
+        return static_cast<int>(picture_verdict::usage);
     }
     const bool renew = mode == "--renew";
     std::string out_dir = argc == 4 ? argv[2] : "";
     const std::string references = argv[argc - 1];
 
+    XSetErrorHandler(on_x_error);
+    XSetIOErrorHandler(on_x_connection_lost);
     const gl_window window = open_gl_window(nullptr, false, false, stdout);
     init_scene(window_width, window_height, false, stdout);
     const auto gl_text = [](GLenum name) {
@@ -177,7 +206,7 @@ int main(int argc, char* argv[])
         std::printf("renderer %s\nversion %s\nvendor %s\nvisual 0x%lx, depth %d\n", renderer,
                     gl_text(GL_VERSION), gl_text(GL_VENDOR), XVisualIDFromVisual(attributes.visual),
                     attributes.depth);
-        return 0;
+        return std::fflush(stdout) == 0 ? 0 : failure_status;
     }
     if (renew && std::strncmp(renderer, "llvmpipe", 8) != 0)
         fail("Error: the references are drawn on llvmpipe, not on %s.\n", renderer);
@@ -230,11 +259,11 @@ int main(int argc, char* argv[])
         }
     }
     if (renew)
-        return 0;
+        return std::fflush(stdout) == 0 ? 0 : failure_status;
     if (differing_views == 0)
         std::printf("rotavex draws right on %s (%d views)\n", renderer, view_count);
     else
         std::printf("rotavex draws wrong on %s: %d of %d views differ\n", renderer, differing_views,
                     view_count);
-    return std::fflush(stdout) == 0 && differing_views == 0 ? 0 : 1;
+    end_with(differing_views == 0 ? picture_verdict::right : picture_verdict::wrong);
 }

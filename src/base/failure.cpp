@@ -6,6 +6,7 @@
 #include <string>
 
 const char* program_name = "";
+int failure_status = 1;
 
 void fail(const char* format, ...)
 {
@@ -21,5 +22,5 @@ void fail(const char* format, ...)
     std::vsnprintf(text.data(), text.size() + 1, format, again);
     va_end(again);
     std::fprintf(stderr, "%s: %s", program_name, text.c_str());
-    std::exit(1);
+    std::exit(failure_status);
 }
