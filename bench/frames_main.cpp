@@ -15,6 +15,7 @@
 // work runs partly on the driver's threads and in the X server, so this
 // thread's CPU time would overstate the rate.
 #include "base/failure.h"
+#include "run_kinds.h"
 #include "loop/frame_loop.h"
 #include "scene/scene.h"
 #include "window/gl_window.h"
@@ -72,17 +73,20 @@ void draw_full_frame()
     run_frame(window, false, -1, clock_of_full_frame, null_out, null_out);
 }
 
+// By the kind's number; a timed run is rotavex's own.
+void (*const frame_of_kind[run_kind_count])() = {nullptr, draw_full_frame, draw_floor_frame, draw_scene_frame,
+                                                 draw_empty_frame};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     program_name = argv[0];
     const std::string kind = argc == 3 ? argv[2] : "";
-    void (*const draw_frame)() = kind == "empty"   ? draw_empty_frame
-                                 : kind == "scene" ? draw_scene_frame
-                                 : kind == "floor" ? draw_floor_frame
-                                 : kind == "full"  ? draw_full_frame
-                                                   : nullptr;
+    void (*draw_frame)() = nullptr;
+    for (size_t i = 0; i < run_kind_count; ++i)
+        if (kind == run_kind_names[i])
+            draw_frame = frame_of_kind[i];
     const double seconds = argc == 3 ? std::atof(argv[1]) : 0.0;
     if (!draw_frame || !(seconds > 0.0)) {
         std::fprintf(stderr, "usage: %s SECONDS empty|scene|floor|full\n", argv[0]);
@@ -111,7 +115,7 @@ int main(int argc, char* argv[])
         ++frames;
         elapsed = wall_clock::now() - span_start;
     } while (elapsed.count() < seconds);
-    std::printf("startup_ms %.1f\nfps %.1f\n", startup.count(),
+    std::printf("%s %.1f\n%s %.1f\n", startup_ms_line, startup.count(), fps_line,
                 static_cast<double>(frames) / elapsed.count());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -54,13 +54,13 @@ std::vector<std::string> figure_warnings(const std::string& who, const std::vect
     const figure_range spread = spread_of(fps);
     // Common refresh rates, and the halves a display falls to when a frame misses its vertical blank.
     for (double hz : {24.0, 30.0, 50.0, 59.94, 60.0, 72.0, 75.0, 90.0, 100.0, 120.0, 144.0, 165.0, 240.0})
-        if (fps.size() >= 2 && std::fabs(spread.median / hz - 1) < 0.015 &&
-            (spread.high - spread.low) / spread.median < 0.01) {
+        if (fps.size() >= 2 && std::fabs(spread.centre / hz - 1) < 0.015 &&
+            (spread.high - spread.low) / spread.centre < 0.01) {
             warnings.push_back(who +
                                formatted(" looks held at the display's refresh: its runs sit at %.1f fps "
                                          "(%.1f to %.1f), near %g Hz; vblank_mode=0 (Mesa) or "
                                          "__GL_SYNC_TO_VBLANK=0 (NVIDIA) turns the wait off",
-                                         spread.median, spread.low, spread.high, hz));
+                                         spread.centre, spread.low, spread.high, hz));
             break;
         }
     const double rho = rank_correlation(fps);

@@ -2,78 +2,102 @@
 // GL call itself: every side runs as a child process, round after round in a
 // balanced order, and the figures, intervals and verdicts are worked out here.
 //
-//   measure bench|compare [--rounds N] [--seconds S] [--max-minutes M] [--no-validate] [--json FILE]
-//   measure compare [--precision P] [--max-rounds N] [--fail-if-slower P] ... SIDE_A SIDE_B
+//   measure bench|compare [options]    (the usage text says which)
 //
-// The table goes to standard output, a line a step and any warning to standard
-// error. Each side's picture is checked first; a wrong one gets no verdict. An
-// interrupt ends the running child, and the finished rounds are printed and
-// kept. Status 0 whatever the answer; 1 when a run fails, or a compared side
-// draws wrong; 2 with the usage; 3 when --fail-if-slower finds B slower than
-// it allows; 128 + the signal when interrupted.
+// The table goes to standard output; a line a step, any warning and what
+// ended the measurement go to standard error. Each side's picture is checked
+// first; a wrong one gets no verdict. However the measurement ends, by its
+// last round, a failed run, an interrupt or a closed stream, the finished
+// rounds are printed and kept. decisions.h has the exit statuses.
 #include "children.h"
+#include "decisions.h"
 #include "health.h"
+#include "machine_lock.h"
+#include "record.h"
+#include "record_file.h"
 #include "report.h"
-#include "rounds.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace {
 
-struct settings {
-    std::string tool; // bench or compare
-    // Runs of 10 s cost the least for what they tell: between runs the
-    // figures scatter by about 5 %, within a run by 9 % over 5 s, and each run
-    // spends 5 s more before its timing starts. 16 rounds of two such runs
-    // resolve about 10 % here (docs/performance.md). bench keeps 5: its
-    // rounds are five runs long.
-    int rounds = 0, seconds = 10;
-    bool rounds_given = false;
-    double precision = 0;       // B / A's half-width in percent to stop at; 0: --rounds rounds
-    int max_rounds = 100;       // with --precision
-    double max_minutes = 0;     // no round starts after; 0: no limit
-    double fail_if_slower = -1; // percent; below 0: never
-    bool validate = true;
-    std::string json_path;
-    std::vector<side> sides;
-} given;
+const char* tool_name = "measure";
+bool standard_error_lost = false;
+
+// The programs that the measurement runs.
+struct program_paths {
+    std::string rotavex = ROTAVEX_PATH, frames = FRAMES_PATH, validate = VALIDATE_PATH,
+                references = REFERENCES_DIR;
+} const programs;
 
 void progress(const std::string& line)
 {
-    std::fprintf(stderr, "%s: %s\n", given.tool.c_str(), line.c_str());
+    if (std::fprintf(stderr, "%s: %s\n", tool_name, line.c_str()) < 0 || std::fflush(stderr) != 0)
+        standard_error_lost = true;
 }
 
-[[noreturn]] void usage(const std::string& why)
+// A harness may start the measurement with a standard stream closed; a file
+// of its own would then take that number. Each closed one gets /dev/null.
+void fill_closed_standard_streams()
 {
-    progress(why);
-    const bool compare = given.tool == "compare";
-    std::fprintf(stderr,
-                 "usage: %s [--rounds N] [--seconds S] [--max-minutes M]%s [--no-validate] [--json FILE]%s\n"
-                 "    (N 2 to 100, S 1 to 2147, M 0.1 to 10000%s)\n",
-                 compare ? "compare" : "bench",
-                 compare ? " [--precision P [--max-rounds R]] [--fail-if-slower F]" : "",
-                 compare ? " SIDE_A SIDE_B" : "",
-                 compare
-                     ? ", P 0.1 to 100 and F 0 to 99 percent, R 3 to 1000; a side: NAME=value words and at "
-                       "most one rotavex binary"
-                     : "");
-    std::exit(2);
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF &&
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd)
+            std::_Exit(1);
 }
 
-int whole_number(const std::string& text, int low, int high)
+// Whether whoever read the stream has gone: a pipe with no reader left.
+bool reader_gone(int fd)
 {
-    const int value = std::regex_match(text, std::regex("[0-9]{1,4}")) ? std::stoi(text) : -1;
-    if (value < low || value > high)
-        usage("'" + text + "' is not from " + std::to_string(low) + " to " + std::to_string(high));
-    return value;
+    pollfd stream{fd, 0, 0};
+    return poll(&stream, 1, 0) == 1 && (stream.revents & (POLLERR | POLLHUP)) != 0;
+}
+
+plan plan_or_usage(int argc, char* argv[])
+{
+    const std::string tool = argc > 1 ? argv[1] : "";
+    if (tool != "bench" && tool != "compare") {
+        std::fprintf(stderr, "usage: measure bench|compare [options]\n");
+        std::exit(2);
+    }
+    tool_name = argv[1];
+    const tool_kind kind = tool == "compare" ? tool_kind::compare : tool_kind::bench;
+    const parsed_plan parsed = parse_plan(kind, std::vector<std::string>(argv + 2, argv + argc));
+    if (!parsed.refusal.empty()) {
+        progress(parsed.refusal);
+        std::fputs(usage_text(kind).c_str(), stderr);
+        std::exit(2);
+    }
+    return parsed.value;
+}
+
+// The last count lines of text.
+std::string last_lines(const std::string& text, int count)
+{
+    size_t from = text.size();
+    if (from > 0 && text[from - 1] == '\n')
+        --from;
+    while (from > 0 && count > 0)
+        if (text[--from] == '\n' && --count == 0)
+            ++from;
+    return text.substr(from);
+}
+
+// The number after the first line that begins with prefix; NaN if none.
+double figure_after(const std::string& output, const std::string& prefix)
+{
+    const std::string text = "\n" + output;
+    const size_t at = text.find("\n" + prefix);
+    return at == std::string::npos ? not_measured
+                                   : std::strtod(text.c_str() + at + 1 + prefix.size(), nullptr);
 }
 
 std::string decimal_text(double value)
@@ -83,241 +107,235 @@ std::string decimal_text(double value)
     return text;
 }
 
-// A number with at most three decimals, from low to high.
-double decimal_number(const std::string& text, double low, double high)
+std::string command_of(const std::vector<std::string>& argv)
 {
-    const double value =
-        std::regex_match(text, std::regex("[0-9]{1,5}(\\.[0-9]{1,3})?")) ? std::stod(text) : -1;
-    if (value < low || value > high)
-        usage("'" + text + "' is not a number from " + decimal_text(low) + " to " + decimal_text(high));
-    return value;
+    std::string command;
+    for (const std::string& arg : argv)
+        command += (command.empty() ? "" : " ") + arg;
+    return command;
 }
 
-// NAME=value words, and at most one other: the rotavex binary to time.
-side parse_side(const std::string& label, const std::string& argument)
+// Why a run gives no figure, in words; empty when it gives one.
+std::string run_failure(const child_result& run, double figure, double deadline)
 {
-    side parsed{label, argument, {}, ROTAVEX_PATH, {}, {}};
-    std::istringstream words(argument);
-    for (std::string word, binary; words >> word;) {
-        if (std::regex_match(word, std::regex("[A-Za-z_][A-Za-z0-9_]*=.*")))
-            parsed.environment.push_back(word);
-        else if (binary.empty() && access(word.c_str(), X_OK) == 0)
-            parsed.binary = binary = word;
-        else
-            usage("side " + label + ": '" + word + "' is a second binary, or not an executable file");
+    char why[160] = "";
+    if (run.timed_out)
+        std::snprintf(why, sizeof why, "ran past its deadline of %.0f s and was ended", deadline);
+    else if (run.status != 0)
+        std::snprintf(why, sizeof why, "ended with status %d", run.status);
+    else if (!(figure > 0 && figure < HUGE_VAL))
+        std::snprintf(why, sizeof why, "printed no frame rate");
+    return why;
+}
+
+void take_the_lock(measurement& m)
+{
+    const std::string why = take_machine_lock(progress);
+    if (interruption() != 0)
+        m.end.interrupt = interruption();
+    else if (!why.empty())
+        m.end.failure = why;
+}
+
+// What the validation program says of a side's stack, then of its picture.
+picture_check check_picture(const plan& p, const side& each)
+{
+    picture_check check;
+    const child_result about = run_child({programs.validate, "--describe", programs.references},
+                                         each.environment, validation_deadline_s);
+    std::istringstream lines(about.output);
+    for (std::string key, value; lines >> key && std::getline(lines >> std::ws, value);) {
+        std::string* field = key == "renderer"  ? &check.stack.renderer
+                             : key == "version" ? &check.stack.version
+                             : key == "vendor"  ? &check.stack.vendor
+                             : key == "visual"  ? &check.stack.visual
+                                                : nullptr;
+        if (field)
+            *field = value;
     }
-    return parsed;
-}
-
-void parse_command_line(int argc, char* argv[])
-{
-    given.tool = argc > 1 ? argv[1] : "";
-    std::vector<std::string> sides;
-    bool max_rounds_given = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool has_value = arg == "--rounds" || arg == "--seconds" || arg == "--json" ||
-                               arg == "--precision" || arg == "--max-rounds" || arg == "--max-minutes" ||
-                               arg == "--fail-if-slower";
-        if ((arg == "--precision" || arg == "--max-rounds" || arg == "--fail-if-slower") &&
-            given.tool != "compare")
-            usage(arg + " is for compare");
-        if (has_value && i + 1 == argc)
-            usage(arg + " without its value");
-        const std::string value = has_value ? argv[++i] : "";
-        if (arg == "--rounds")
-            given.rounds = whole_number(value, 2, 100), given.rounds_given = true;
-        else if (arg == "--precision")
-            given.precision = decimal_number(value, 0.1, 100);
-        else if (arg == "--max-rounds")
-            given.max_rounds = whole_number(value, 3, 1000), max_rounds_given = true;
-        else if (arg == "--max-minutes")
-            given.max_minutes = decimal_number(value, 0.1, 10000);
-        else if (arg == "--fail-if-slower")
-            given.fail_if_slower = decimal_number(value, 0, 99);
-        else if (arg == "--seconds")
-            given.seconds = whole_number(value, 1, 2147);
-        else if (arg == "--json")
-            given.json_path = value;
-        else if (arg == "--no-validate")
-            given.validate = false;
-        else if (arg.size() > 1 && arg[0] == '-')
-            usage("unknown option '" + arg + "'");
-        else
-            sides.push_back(arg);
+    check.line = "not checked (--no-validate)";
+    if (!p.validate || interruption() != 0)
+        return check;
+    check.checked = true;
+    progress("checking the picture" + (each.label.empty() ? "" : " of side " + each.label));
+    const child_result run = about.status != 0 ? about
+                                               : run_child({programs.validate, programs.references},
+                                                           each.environment, validation_deadline_s);
+    check.verdict = verdict_of(run.status, run.output);
+    if (check.verdict == picture_verdict::could_not_check) {
+        check.line = "could not check: the validation program ended with status " +
+                     std::to_string(run.status) + (run.timed_out ? " past its deadline" : "") + ": " +
+                     last_lines(run.output, 1);
+        if (!check.line.empty() && check.line.back() == '\n')
+            check.line.pop_back();
+        return check;
     }
-    if (!given.rounds_given)
-        given.rounds = given.tool == "compare" ? 16 : 5;
-    if (max_rounds_given && given.precision <= 0)
-        usage("--max-rounds goes with --precision");
-    // With --precision, --rounds is the least number of rounds, and three the least of all.
-    if (given.precision > 0)
-        given.rounds = given.rounds_given ? std::max(given.rounds, 3) : 3;
-    if (given.tool == "compare" && sides.size() == 2)
-        given.sides = {parse_side("A", sides[0]), parse_side("B", sides[1])};
-    else if (given.tool == "bench" && sides.empty())
-        given.sides = {side{}};
-    else
-        usage(given.tool == "compare" ? "two sides, not " + std::to_string(sides.size())
-                                      : "bench takes no sides");
-}
-
-// The number after the first line's start that is prefix; NaN if none.
-double figure_after(const std::string& output, const std::string& prefix)
-{
-    const std::string text = "\n" + output;
-    const size_t at = text.find("\n" + prefix);
-    return at == std::string::npos ? std::nan("")
-                                   : std::strtod(text.c_str() + at + 1 + prefix.size(), nullptr);
-}
-
-[[noreturn]] void failed(const std::string& what, const child_result& run)
-{
-    progress(what + " failed; its output:\n" + run.output);
-    std::exit(1);
-}
-
-// What the validation program says of a side's stack, and of its picture.
-void check_picture(side& checked)
-{
-    const child_result about = run_child({VALIDATE_PATH, "--describe", REFERENCES_DIR}, checked.environment);
-    if (about.status != 0)
-        failed("the description of the stack " + checked.label, about);
-    checked.gl = lines_as_object(about.output);
-    checked.picture = {{"status", "not checked"}, {"line", "not checked (--no-validate)"}};
-    if (!given.validate)
-        return;
-    progress("checking the picture" + (checked.label.empty() ? "" : " of side " + checked.label));
-    const child_result run = run_child({VALIDATE_PATH, REFERENCES_DIR}, checked.environment);
-    std::istringstream lines(run.output);
-    std::string line, last, differing;
-    for (; std::getline(lines, line); last = line)
+    std::istringstream output(run.output);
+    std::string line, before_verdict;
+    for (std::string previous; std::getline(output, line); previous = line) {
         if (line.find(" differs ") != std::string::npos || line.find(" difference in ") != std::string::npos)
-            differing += line + "\n";
-    if (checked.binary != ROTAVEX_PATH)
-        last += ", by this checkout's validation program";
-    const char* status = run.status == 0 ? "right" : run.status == 3 ? "cannot judge" : "wrong";
-    checked.picture = {{"status", status}, {"line", last}, {"views_that_differ", differing}};
+            check.views_that_differ += line + "\n";
+        if (line.rfind(verdict_line_key, 0) == 0)
+            before_verdict = previous;
+    }
+    check.line = before_verdict + (each.binary.empty() ? "" : ", by this build's validation program");
+    return check;
 }
 
-// One run of a timed run or a kind of frame; its figures go into the round
-// under key. False when interrupted.
-bool run_step(const std::string& kind, const side& who, const std::string& key, round_figures& round)
+void check_pictures(const plan& p, measurement& m)
 {
-    const std::string seconds = std::to_string(given.seconds);
-    const bool timed = kind == "timed";
-    const child_result run = run_child(timed ? std::vector<std::string>{who.binary, "-time", seconds}
-                                             : std::vector<std::string>{FRAMES_PATH, seconds, kind},
-                                       who.environment);
-    const double fps = timed ? figure_after(run.output, "COUNT|") / figure_after(run.output, "TIME|")
-                             : figure_after(run.output, "fps ");
-    if (interrupted)
-        return false;
-    if (run.status != 0 || !(fps > 0.0 && fps < HUGE_VAL))
-        failed(key + "'s run", run);
-    round[key] = fps;
-    round[key + (timed ? "_peak_kib" : "_startup_ms")] =
-        timed ? run.peak_kib : figure_after(run.output, "startup_ms ");
-    return true;
+    for (const side& each : p.sides)
+        m.checks.push_back(m.end.interrupt == 0 && m.end.failure.empty() ? check_picture(p, each)
+                                                                         : picture_check{});
+    if (interruption() != 0)
+        m.end.interrupt = interruption();
 }
 
-// Whether to start one more of the rounds the loop allows: with --precision, not once
-// B / A is that precise (after --rounds), never on the verdict; never after --max-minutes.
-bool another_round(const std::vector<round_figures>& rounds, std::chrono::steady_clock::time_point start)
+// One run of a step; false when it failed or was interrupted, with the ending said.
+bool run_step(const plan& p, size_t index, measurement& m, run_figures& figures)
 {
-    if (given.precision > 0 && static_cast<int>(rounds.size()) >= given.rounds &&
-        precise_enough(column_of(rounds, "B", "A"), given.precision))
-        return false;
-    const std::chrono::duration<double, std::ratio<60>> spent = std::chrono::steady_clock::now() - start;
-    if (given.max_minutes > 0 && spent.count() >= given.max_minutes) {
-        progress("no round starts after --max-minutes " + decimal_text(given.max_minutes));
+    const step& s = m.steps[index];
+    const side& who = p.sides[s.side];
+    const std::string seconds = std::to_string(p.seconds);
+    const bool timed = s.kind == run_kind::timed;
+    const std::vector<std::string> argv =
+        timed ? std::vector<std::string>{who.binary.empty() ? programs.rotavex : who.binary, "-time", seconds}
+              : std::vector<std::string>{programs.frames, seconds, name_of(s.kind)};
+    const double deadline = deadline_s(s.kind, p.seconds);
+    const child_result run = run_child(argv, who.environment, deadline);
+    if (!run.survivors.empty())
+        m.warnings.push_back("left running, as they would not end: " + run.survivors);
+    if (interruption() != 0) {
+        m.end.interrupt = interruption();
         return false;
     }
-    return true;
+    figures.fps = timed ? figure_after(run.output, "COUNT|") / figure_after(run.output, "TIME|")
+                        : figure_after(run.output, std::string(fps_line) + " ");
+    if (timed)
+        figures.peak_kib = static_cast<double>(run.peak_kib);
+    else
+        figures.startup_ms = figure_after(run.output, std::string(startup_ms_line) + " ");
+    const std::string why = run_failure(run, figures.fps, deadline);
+    if (why.empty())
+        return true;
+    m.end.failure = (who.label.empty() ? "" : "side " + who.label + ": ") + command_of(argv) + " " + why;
+    m.end.failed_step = index;
+    m.end.child_status = run.status;
+    m.end.child_output = last_lines(run.output, 20);
+    return false;
+}
+
+void run_rounds(const plan& p, measurement& m)
+{
+    for (const picture_check& check : m.checks)
+        if (p.tool == tool_kind::compare && blocks_verdict(check))
+            return;
+    const auto start = std::chrono::steady_clock::now();
+    const std::string of_rounds =
+        p.precision > 0 ? " of at most " + std::to_string(p.max_rounds) : " of " + std::to_string(p.rounds);
+    const std::vector<std::vector<int>> orders =
+        balanced_order(p.precision > 0 ? p.max_rounds : p.rounds, static_cast<int>(m.steps.size()));
+    while (m.end.interrupt == 0 && m.end.failure.empty()) {
+        const std::chrono::duration<double, std::ratio<60>> spent = std::chrono::steady_clock::now() - start;
+        const std::vector<double> ratios = p.tool == tool_kind::compare
+                                               ? column_of(m.rounds, 1, &run_figures::fps, 0)
+                                               : std::vector<double>{};
+        m.stopped_by = next_round(p, ratios, m.rounds.size(), spent.count());
+        if (m.stopped_by == round_decision::out_of_time)
+            progress("no round starts after --max-minutes " + decimal_text(p.max_minutes));
+        if (m.stopped_by != round_decision::start)
+            break;
+        round_figures round(m.steps.size());
+        for (const int index : orders[m.rounds.size()]) {
+            const size_t at = static_cast<size_t>(index);
+            if (!run_step(p, at, m, round[at]))
+                break;
+            progress("round " + std::to_string(m.rounds.size() + 1) + of_rounds + ", step " +
+                     m.steps[at].key + ": " + std::to_string(std::lround(round[at].fps)) + " fps");
+            if (standard_error_lost || reader_gone(STDOUT_FILENO))
+                m.end.failure = standard_error_lost ? "standard error closed" : "standard output closed";
+            if (!m.end.failure.empty())
+                break;
+        }
+        if (m.end.interrupt != 0 || !m.end.failure.empty())
+            break;
+        m.rounds.push_back(round);
+        m.highest_load = std::fmax(m.highest_load, load_now());
+    }
 }
 
 // The warnings on the machine's load and on each figure's rounds: on standard error, and kept.
-void warn(const std::vector<std::string>& keys, const std::vector<round_figures>& rounds,
-          double load_at_start, double highest_load, record& kept)
+void warn(const plan& p, measurement& m)
 {
-    std::vector<std::string> warnings =
-        load_warnings(load_at_start, highest_load, kept["machine"]["cpu_count"]);
-    for (const std::string& key : keys) {
-        const std::string who = given.tool == "compare" ? "side " + key : key;
-        for (const std::string& line : figure_warnings(who, column_of(rounds, key)))
+    std::vector<std::string> warnings = load_warnings(m.load_at_start, m.highest_load, m.host.cpu_count);
+    for (size_t i = 0; i < m.steps.size(); ++i) {
+        const std::string who = p.tool == tool_kind::compare ? "side " + m.steps[i].key : m.steps[i].key;
+        for (const std::string& line : figure_warnings(who, column_of(m.rounds, i, &run_figures::fps)))
             warnings.push_back(line);
     }
-    for (const std::string& line : warnings)
+    warnings.insert(warnings.begin(), m.warnings.begin(), m.warnings.end());
+    m.warnings = warnings;
+    for (const std::string& line : m.warnings)
         progress("warning: " + line);
-    kept["warnings"] = warnings;
+}
+
+// The table on standard output, the record in its file, and the status.
+int report_and_record(const plan& p, measurement& m, record_file& record)
+{
+    if (m.end.interrupt != 0)
+        progress("interrupted; what the " + std::to_string(m.rounds.size()) + " finished rounds measured:");
+    else if (!m.end.failure.empty())
+        progress(m.end.failure +
+                 (m.end.child_output.empty() ? "" : "; its last lines:\n" + m.end.child_output));
+    const bool compare = p.tool == tool_kind::compare;
+    bool blocked = false;
+    for (const picture_check& check : m.checks)
+        blocked = blocked || blocks_verdict(check);
+    const std::vector<double> ratios =
+        compare ? column_of(m.rounds, 1, &run_figures::fps, 0) : std::vector<double>{};
+    const std::vector<statistic> statistics = !compare  ? bench_statistics(m.rounds, !blocked)
+                                              : blocked ? std::vector<statistic>{}
+                                                        : compare_statistics(m.rounds);
+    const resolution resolved = ratios.size() >= 2 ? resolution_of(ratios) : resolution{};
+    const resolution* resolved_if_any = compare && !blocked && ratios.size() >= 2 ? &resolved : nullptr;
+    exit_decision exit = decide_exit(p, m.checks, m.end, ratio_of(ratios));
+    if (compare && blocked)
+        progress(exit.reason);
+    if (compare)
+        print_compare_report(p, m, statistics, resolved_if_any);
+    else
+        print_bench_report(p, m, statistics);
+    const std::string not_written =
+        finish_record_file(record, record_text(p, m, statistics, resolved_if_any, exit));
+    if (!not_written.empty()) {
+        progress(not_written);
+        if (exit.status == 0 || exit.status == 3)
+            exit.status = 1;
+    }
+    if (std::fflush(stdout) != 0 && (exit.status == 0 || exit.status == 3))
+        exit.status = 1;
+    return exit.status;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    parse_command_line(argc, argv);
-    catch_interrupts();
-    const auto start = std::chrono::steady_clock::now();
-    const double load_at_start = load_now();
-    record kept = {{"format", 1},
-                   {"tool", given.tool},
-                   {"rounds", given.rounds},
-                   {"seconds", given.seconds},
-                   {"precision", given.precision},
-                   {"max_rounds", given.max_rounds},
-                   {"max_minutes", given.max_minutes},
-                   {"fail_if_slower", given.fail_if_slower}};
-    kept["machine"] = describe_machine();
-    bool any_wrong = false;
-    for (side& each : given.sides) {
-        check_picture(each);
-        any_wrong = any_wrong || each.picture["status"] == "wrong";
-        kept["sides"].push_back(side_record(each));
-    }
-
-    // Under each key, a timed run (every side of compare, bench's "timed") or a kind of frame.
-    const bool compare = given.tool == "compare";
-    const std::vector<std::string> keys =
-        compare ? std::vector<std::string>{"A", "B"}
-                : std::vector<std::string>{"timed", "full", "floor", "scene", "empty"};
-    const std::string of_rounds = given.precision > 0 ? " of at most " + std::to_string(given.max_rounds)
-                                                      : " of " + std::to_string(given.rounds);
-    std::vector<round_figures> rounds;
-    double highest_load = load_at_start;
-    const int most_rounds = given.precision > 0 ? given.max_rounds : given.rounds;
-    for (const std::vector<int>& order : balanced_order(most_rounds, static_cast<int>(keys.size()))) {
-        if ((compare && any_wrong) || !another_round(rounds, start))
-            break;
-        round_figures round;
-        for (size_t step = 0; step < order.size() && !interrupted; ++step) {
-            const std::string& key = keys[static_cast<size_t>(order[step])];
-            if (run_step(compare ? "timed" : key, given.sides[compare ? order[step] : 0], key, round))
-                progress("round " + std::to_string(rounds.size() + 1) + of_rounds + ", step " +
-                         std::to_string(step + 1) + ": " + key + " " +
-                         std::to_string(std::lround(round[key])) + " fps");
-        }
-        if (interrupted)
-            break;
-        rounds.push_back(round);
-        kept["rounds_measured"].push_back(round);
-        highest_load = std::fmax(highest_load, load_now());
-    }
-    kept["interrupted"] = interrupted != 0;
-    if (interrupted)
-        progress("interrupted; what the " + std::to_string(rounds.size()) + " finished rounds measured:");
-    warn(keys, rounds, load_at_start, highest_load, kept);
-    if (compare)
-        print_comparison(given.sides, rounds, any_wrong, kept);
-    else
-        print_bench_table(given.sides[0], rounds, given.seconds, !any_wrong, kept);
-    if (!given.json_path.empty() && !(std::ofstream(given.json_path) << kept.dump(2) << '\n'))
-        progress("could not write " + given.json_path);
-    const bool too_slow = compare && !any_wrong && given.fail_if_slower >= 0 && rounds.size() >= 2 &&
-                          ratio_of(column_of(rounds, "B", "A")).high < 1 - given.fail_if_slower / 100;
-    if (std::fflush(stdout) != 0)
+    fill_closed_standard_streams();
+    const plan p = plan_or_usage(argc, argv);
+    start_supervising();
+    record_file record;
+    if (const std::string why = open_record_file(p.json_path, record); !why.empty()) {
+        progress(why);
         return 1;
-    if (interrupted)
-        return 128 + interrupted;
-    return compare && any_wrong ? 1 : too_slow ? 3 : 0;
+    }
+    measurement m;
+    m.host = describe_machine();
+    m.steps = steps_of(p);
+    m.load_at_start = m.highest_load = load_now();
+    take_the_lock(m);
+    check_pictures(p, m);
+    run_rounds(p, m);
+    warn(p, m);
+    return report_and_record(p, m, record);
 }

@@ -1,63 +1,121 @@
-#include "report.h"
+#include "record.h"
 
-#include <sys/utsname.h>
-#include <unistd.h>
+#include "rotavex_commit.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 
 namespace {
 
-// The first line of a file, or "" where there is none.
-std::string first_line_in(const char* path)
+using json = nlohmann::ordered_json;
+
+const char* picture_status(const picture_check& check)
 {
-    std::string line;
-    std::ifstream file(path);
-    std::getline(file, line);
-    return line;
+    return check.checked ? verdict_names[static_cast<int>(check.verdict)] : "not checked";
 }
 
-// The first line a shell command prints, or "".
-std::string first_line_of(const char* command)
+const char* stopped_by(round_decision decision)
 {
-    std::string line;
-    if (std::FILE* shell = popen(command, "r")) {
-        for (int c; (c = std::getc(shell)) != EOF && c != '\n';)
-            line += static_cast<char>(c);
-        pclose(shell);
+    switch (decision) {
+    case round_decision::all_done:
+        return "rounds";
+    case round_decision::precise_enough:
+        return "precision";
+    case round_decision::out_of_time:
+        return "max_minutes";
+    default:
+        return "ending";
     }
-    return line;
+}
+
+json side_record(const side& given, const picture_check& check)
+{
+    const stack_description& stack = check.stack;
+    return {{"label", given.label},
+            {"argument", given.argument},
+            {"environment", given.environment},
+            {"binary", given.binary},
+            {"gl",
+             {{"renderer", stack.renderer},
+              {"version", stack.version},
+              {"vendor", stack.vendor},
+              {"visual", stack.visual}}},
+            {"picture",
+             {{"status", picture_status(check)},
+              {"line", check.line},
+              {"views_that_differ", check.views_that_differ}}}};
+}
+
+// A run's figures; NaN, which JSON cannot hold, becomes null.
+json run_record(const run_figures& run)
+{
+    json figures = {{"fps", run.fps}};
+    if (run.peak_kib == run.peak_kib)
+        figures["peak_kib"] = run.peak_kib;
+    if (run.startup_ms == run.startup_ms)
+        figures["startup_ms"] = run.startup_ms;
+    return figures;
 }
 
 } // namespace
 
-record describe_machine()
+std::string record_text(const plan& p, const measurement& m, const std::vector<statistic>& statistics,
+                        const resolution* resolved, const exit_decision& exit)
 {
-    utsname system{};
-    uname(&system);
-    const char* display = std::getenv("DISPLAY");
-    return {{"kernel", std::string(system.sysname) + " " + system.release},
-            // FreeBSD's sysctl knows the model; Linux's has no such name, and /proc says it.
-            {"cpu_model", first_line_of("sysctl -n hw.model 2>/dev/null || "
-                                        "awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo")},
-            {"cpu_count", sysconf(_SC_NPROCESSORS_ONLN)},
-            // Linux's cpufreq says how the first processor's clock is governed; "" where nothing does.
-            {"cpu_governor", first_line_in("/sys/devices/system/cpu/cpu0/cpufreq/scaling_governor")},
-            {"display", display ? display : ""},
-            {"private_xvfb", std::getenv("ROTAVEX_PRIVATE_XVFB") != nullptr},
-            {"rotavex_version", ROTAVEX_VERSION},
-            // The checkout's commit, marked -dirty when it has changes; "" outside git.
-            {"rotavex_commit",
-             first_line_of("git -C '" ROTAVEX_SOURCE_DIR "' describe --always --dirty 2>/dev/null")}};
-}
-
-record lines_as_object(const std::string& text)
-{
-    record object = record::object();
-    std::istringstream lines(text);
-    for (std::string key, value; lines >> key && std::getline(lines >> std::ws, value);)
-        object[key] = value;
-    return object;
+    const machine& host = m.host;
+    json kept = {{"format", 2},
+                 {"tool", p.tool == tool_kind::compare ? "compare" : "bench"},
+                 {"rounds", p.rounds},
+                 {"seconds", p.seconds},
+                 {"precision", p.precision},
+                 {"max_rounds", p.max_rounds},
+                 {"max_minutes", p.max_minutes},
+                 {"fail_if_slower", p.fail_if_slower},
+                 {"validate", p.validate},
+                 {"machine",
+                  {{"kernel", host.kernel},
+                   {"cpu_model", host.cpu_model},
+                   {"cpu_count", host.cpu_count},
+                   {"cpu_governor", host.cpu_governor},
+                   {"display", host.display},
+                   {"private_xvfb", host.private_xvfb},
+                   {"rotavex_version", ROTAVEX_VERSION},
+                   {"rotavex_commit", ROTAVEX_COMMIT}}}};
+    kept["sides"] = json::array();
+    for (size_t i = 0; i < p.sides.size(); ++i)
+        kept["sides"].push_back(side_record(p.sides[i], m.checks[i]));
+    kept["rounds_measured"] = json::array();
+    for (const round_figures& round : m.rounds) {
+        json runs = json::object();
+        for (size_t step = 0; step < m.steps.size(); ++step)
+            runs[m.steps[step].key] = run_record(round[step]);
+        kept["rounds_measured"].push_back(runs);
+    }
+    kept["stopped_by"] = stopped_by(m.stopped_by);
+    kept["interrupted"] = m.end.interrupt != 0;
+    kept["exit_status"] = exit.status;
+    kept["status_reason"] = exit.reason;
+    kept["failed_run"] = nullptr;
+    if (m.end.failed_step < m.steps.size()) {
+        const step& failed = m.steps[m.end.failed_step];
+        kept["failed_run"] = {{"run", failed.key},
+                              {"side", p.sides[failed.side].label},
+                              {"status", m.end.child_status},
+                              {"output", m.end.child_output}};
+    }
+    kept["warnings"] = m.warnings;
+    kept["statistics"] = json::array();
+    for (const statistic& row : statistics)
+        kept["statistics"].push_back({{"figure", row.figure},
+                                      {"kind", row.ratio ? "ratio" : "range"},
+                                      {row.ratio ? "geometric_mean" : "median", row.value.centre},
+                                      {"low", row.value.low},
+                                      {"high", row.value.high},
+                                      {"target", row.target},
+                                      {"verdict", row.verdict}});
+    if (resolved)
+        kept["resolution"] = {{"rounds", resolved->rounds},
+                              {"resolvable_percent", resolved->resolvable_percent},
+                              {"spread_percent_a_round", resolved->spread_percent},
+                              {"rounds_to_resolve_5_percent", resolved->rounds_to_resolve_5_percent}};
+    return kept.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

@@ -64,9 +64,10 @@ double standard_deviation(const std::vector<double>& values)
 figure_range mean_interval(const std::vector<double>& values)
 {
     const size_t n = values.size();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double mean = n == 0 ? nan : std::accumulate(values.begin(), values.end(), 0.0) / n;
     if (n < 2)
-        return {0.0, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / n;
+        return {mean, nan, nan};
     const double half = t_975(static_cast<int>(n - 1)) * standard_deviation(values) / std::sqrt(n);
     return {mean, mean - half, mean + half};
 }
@@ -104,7 +105,7 @@ figure_range spread_of(const std::vector<double>& values)
 figure_range ratio_of(const std::vector<double>& ratios)
 {
     const figure_range mean = mean_interval(logs_of(ratios));
-    return {median_of(ratios), std::exp(mean.low), std::exp(mean.high)};
+    return {std::exp(mean.centre), std::exp(mean.low), std::exp(mean.high)};
 }
 
 const char* target_verdict(const figure_range& interval, double bound_low, double bound_high)

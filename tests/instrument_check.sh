@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # script/bench and script/compare end to end, 2 rounds of 1 s, on a private
-# Xvfb: every row of the table, the record --json keeps, and an interrupted
-# compare that prints what its finished round measured and leaves no process.
+# Xvfb: every row of the table, the record --json keeps, and a compare
+# interrupted as a terminal does it, which prints what its finished round
+# measured and leaves no process. (tests/measure_check.sh signals the
+# measuring program alone, and tries its failures with stand-ins.)
 #   instrument_check.sh SOURCE_DIR
 set -uo pipefail
 cd "$1" && unset DISPLAY || exit 1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+export ROTAVEX_LOCK_DIR=$scratch # a lock of its own, apart from any other measurement
 fail() { echo "instrument check: $*" >&2; cat "$scratch"/out* >&2; exit 1; }
 
 script/bench --rounds 2 --seconds 1 --json "$scratch/bench.json" >"$scratch/out" || fail "bench failed"
@@ -21,13 +24,16 @@ python3 - "$scratch" <<'PY' || fail "the records lack fields"
 import json, sys
 for tool, sides, keys in (("bench", 1, {"timed", "full", "floor", "scene", "empty"}), ("compare", 2, {"A", "B"})):
     r = json.load(open(f"{sys.argv[1]}/{tool}.json"))
-    assert (r["format"], r["tool"], r["rounds"], r["seconds"], r["interrupted"]) == (1, tool, 2, 1, False)
+    assert (r["format"], r["tool"], r["rounds"], r["seconds"], r["interrupted"]) == (2, tool, 2, 1, False)
+    assert (r["exit_status"], r["status_reason"], r["stopped_by"], r["failed_run"]) == (0, "measured", "rounds", None)
     assert set(r["machine"]) == {"kernel", "cpu_model", "cpu_count", "display", "cpu_governor", "private_xvfb", "rotavex_version", "rotavex_commit"}
-    assert r["machine"]["private_xvfb"] and len(r["sides"]) == sides and len(r["rounds_measured"]) == 2
+    assert r["machine"]["private_xvfb"] and r["machine"]["rotavex_commit"] and len(r["sides"]) == sides
     assert isinstance(r["warnings"], list) and (sides == 1 or r["resolution"]["rounds"] == 2)
     for side in r["sides"]:
         assert set(side["gl"]) == {"renderer", "version", "vendor", "visual"} and side["picture"]["status"] == "right"
-    assert all(keys <= set(round) for round in r["rounds_measured"]) and len(r["statistics"]) == (11 if sides == 1 else 3)
+    assert len(r["rounds_measured"]) == 2 and all(set(round) == keys for round in r["rounds_measured"])
+    assert all(run["fps"] > 0 for round in r["rounds_measured"] for run in round.values())
+    assert len(r["statistics"]) == (11 if sides == 1 else 3)
 PY
 
 # Interrupted as a terminal does it, the whole process group at once, in the second round.

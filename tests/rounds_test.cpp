@@ -14,7 +14,7 @@ namespace {
 std::string describe(const figure_range& range, int decimals)
 {
     char text[128];
-    std::snprintf(text, sizeof text, "%.*f %.*f %.*f", decimals, range.median, decimals, range.low, decimals,
+    std::snprintf(text, sizeof text, "%.*f %.*f %.*f", decimals, range.centre, decimals, range.low, decimals,
                   range.high);
     return text;
 }
@@ -35,6 +35,14 @@ TEST(Rounds, MedianAndNinetyFivePercentInterval)
     EXPECT_EQ(describe(ratio_of({2, 0.5, 1}), 3), "1.000 0.179 5.595");
     EXPECT_EQ(describe(mean_interval(forty), 6), "1.000000 0.676110 1.323890");
     EXPECT_EQ(describe(spread_of({4, 1, 3, 2}), 1), "2.5 1.0 4.0");
+    // A ratio's point is the geometric mean at the centre of its interval, not the median: 11 rounds at 1
+    // and 10 at 1.5 give exp(10 ln 1.5 / 21) = 1.213 between 1.104 and 1.333 (t(20) = 2.085963), where
+    // the median, 1.000, would fall outside.
+    std::vector<double> eleven_and_ten(11, 1.0);
+    eleven_and_ten.insert(eleven_and_ten.end(), 10, 1.5);
+    EXPECT_EQ(describe(ratio_of(eleven_and_ten), 3), "1.213 1.104 1.333");
+    // One round gives no interval: NaN, null in the record.
+    EXPECT_EQ(describe(ratio_of({1.5}), 3), "1.500 nan nan");
 }
 
 TEST(Rounds, AVerdictOnlyWhereTheWholeIntervalLiesOnOneSideOfTheBound)

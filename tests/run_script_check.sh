@@ -125,8 +125,9 @@ cmake --install "$fresh/build" --prefix "$fresh/prefix" >/dev/null ||
 # found, it says which to install, with status 1 ...
 ROTAVEX_BUILD_DIR=$fresh/build "$source_dir/script/compare" '' '' 2>"$scratch/err"
 status=$?
-[ "$status" -eq 1 ] && grep -q '^build: measure cannot be built .*nlohmann-json3-dev' "$scratch/err" ||
+if [ "$status" -ne 1 ] || ! grep -q '^build: measure cannot be built .*nlohmann-json3-dev' "$scratch/err"; then
     fail "script/compare without its package: status $status, not 1 with the package named: $(cat "$scratch/err")"
+fi
 # ... and once it is there, as CMake's cache has it after it was installed,
 # builds the measuring program, which refuses --rounds 1 with its usage.
 sed -i.old '/^CMAKE_DISABLE_FIND_PACKAGE_nlohmann_json/d' "$fresh/build/CMakeCache.txt"

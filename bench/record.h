@@ -1,0 +1,14 @@
+// The record that --json keeps (docs/results-format.md): the plan, the
+// machine and build, each side and its picture, every finished round's
+// figures, the statistics as printed, and how the measurement ended.
+#pragma once
+
+#include "decisions.h"
+#include "statistics.h"
+
+#include <string>
+
+// The record as indented JSON. A byte that is not UTF-8 (in a side's
+// argument, or a line a program printed) is replaced, not fatal.
+std::string record_text(const plan& p, const measurement& m, const std::vector<statistic>& statistics,
+                        const resolution* resolved, const exit_decision& exit);
