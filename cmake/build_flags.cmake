@@ -12,9 +12,13 @@ include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 
+# rotavex_unsanitized_flags: all but the sanitizers, for a library preloaded
+# into programs that were built without them.
+add_library(rotavex_unsanitized_flags INTERFACE)
 add_library(rotavex_flags INTERFACE)
+target_link_libraries(rotavex_flags INTERFACE rotavex_unsanitized_flags)
 # Every rounding happens where the code says: no fused multiply-add, no fast math.
-target_compile_options(rotavex_flags INTERFACE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+target_compile_options(rotavex_unsanitized_flags INTERFACE -Wall -Wextra -ffp-contract=off -fno-fast-math)
 
 if(ROTAVEX_SANITIZE)
   target_compile_options(rotavex_flags INTERFACE
@@ -29,11 +33,11 @@ endif()
 if(ROTAVEX_HARDEN)
   check_cxx_compiler_flag(-fstack-protector-strong ROTAVEX_HAS_STACK_PROTECTOR)
   if(ROTAVEX_HAS_STACK_PROTECTOR)
-    target_compile_options(rotavex_flags INTERFACE -fstack-protector-strong)
+    target_compile_options(rotavex_unsanitized_flags INTERFACE -fstack-protector-strong)
   endif()
   check_linker_flag(CXX "LINKER:-z,relro,-z,now" ROTAVEX_HAS_BIND_NOW)
   if(ROTAVEX_HAS_BIND_NOW)
-    target_link_options(rotavex_flags INTERFACE LINKER:-z,relro LINKER:-z,now)
+    target_link_options(rotavex_unsanitized_flags INTERFACE LINKER:-z,relro LINKER:-z,now)
   endif()
   # The checked functions need optimised code (glibc warns without it), a
   # packager's own level stands, and the sanitizers check more closely alone.
@@ -53,7 +57,7 @@ if(ROTAVEX_HARDEN)
   endforeach()
   if(fortified)
     list(JOIN fortified "," fortified)
-    target_compile_definitions(rotavex_flags INTERFACE $<$<CONFIG:${fortified}>:_FORTIFY_SOURCE=2>)
+    target_compile_definitions(rotavex_unsanitized_flags INTERFACE $<$<CONFIG:${fortified}>:_FORTIFY_SOURCE=2>)
   endif()
 endif()
 
@@ -71,7 +75,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   if(ROTAVEX_USES_LIBCXX)
     check_linker_flag(CXX "LINKER:--push-state,--no-as-needed,-lgcc_s,--pop-state" ROTAVEX_CAN_NEED_LIBGCC_S)
     if(ROTAVEX_CAN_NEED_LIBGCC_S)
-      target_link_options(rotavex_flags INTERFACE "LINKER:--push-state,--no-as-needed,-lgcc_s,--pop-state")
+      target_link_options(rotavex_unsanitized_flags INTERFACE "LINKER:--push-state,--no-as-needed,-lgcc_s,--pop-state")
     endif()
   endif()
 endif()
