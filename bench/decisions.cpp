@@ -33,6 +33,14 @@ bool blocks_verdict(const picture_check& check)
            (check.verdict == picture_verdict::wrong || check.verdict == picture_verdict::could_not_check);
 }
 
+bool verdict_kept_back(const plan& p, const std::vector<picture_check>& checks)
+{
+    for (const picture_check& check : checks)
+        if (p.tool == tool_kind::compare && blocks_verdict(check))
+            return true;
+    return false;
+}
+
 exit_decision decide_exit(const plan& p, const std::vector<picture_check>& checks, const ending& end,
                           const figure_range& b_over_a)
 {

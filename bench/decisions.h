@@ -25,5 +25,8 @@ struct exit_decision {
 exit_decision decide_exit(const plan& p, const std::vector<picture_check>& checks, const ending& end,
                           const figure_range& b_over_a);
 
-// Whether a side's picture keeps compare from a speed verdict.
+// Whether a side's picture keeps compare from a speed verdict: it draws wrong or could not be checked.
 bool blocks_verdict(const picture_check& check);
+
+// Whether compare gives no speed verdict for a side's picture.
+bool verdict_kept_back(const plan& p, const std::vector<picture_check>& checks);

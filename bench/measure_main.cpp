@@ -15,16 +15,20 @@
 #include "machine_lock.h"
 #include "record.h"
 #include "record_file.h"
+#include "plot.h"
 #include "report.h"
+#include "runs.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -32,11 +36,11 @@ namespace {
 const char* tool_name = "measure";
 bool standard_error_lost = false;
 
-// The programs that the measurement runs.
-struct program_paths {
-    std::string rotavex = ROTAVEX_PATH, frames = FRAMES_PATH, validate = VALIDATE_PATH,
-                references = REFERENCES_DIR;
-} const programs;
+const program_paths programs{ROTAVEX_PATH, FRAMES_PATH, VALIDATE_PATH, REFERENCES_DIR, RECORDER_PATH};
+
+// Where each run's swap times go: a folder of the measurement's own, or the
+// one --keep-frame-times names.
+std::string swaps_folder;
 
 void progress(const std::string& line)
 {
@@ -91,15 +95,6 @@ std::string last_lines(const std::string& text, int count)
     return text.substr(from);
 }
 
-// The number after the first line that begins with prefix; NaN if none.
-double figure_after(const std::string& output, const std::string& prefix)
-{
-    const std::string text = "\n" + output;
-    const size_t at = text.find("\n" + prefix);
-    return at == std::string::npos ? not_measured
-                                   : std::strtod(text.c_str() + at + 1 + prefix.size(), nullptr);
-}
-
 std::string decimal_text(double value)
 {
     char text[32];
@@ -107,25 +102,12 @@ std::string decimal_text(double value)
     return text;
 }
 
-std::string command_of(const std::vector<std::string>& argv)
+std::string command_line(const std::vector<std::string>& argv)
 {
     std::string command;
     for (const std::string& arg : argv)
         command += (command.empty() ? "" : " ") + arg;
     return command;
-}
-
-// Why a run gives no figure, in words; empty when it gives one.
-std::string run_failure(const child_result& run, double figure, double deadline)
-{
-    char why[160] = "";
-    if (run.timed_out)
-        std::snprintf(why, sizeof why, "ran past its deadline of %.0f s and was ended", deadline);
-    else if (run.status != 0)
-        std::snprintf(why, sizeof why, "ended with status %d", run.status);
-    else if (!(figure > 0 && figure < HUGE_VAL))
-        std::snprintf(why, sizeof why, "printed no frame rate");
-    return why;
 }
 
 void take_the_lock(measurement& m)
@@ -195,30 +177,27 @@ void check_pictures(const plan& p, measurement& m)
 bool run_step(const plan& p, size_t index, measurement& m, run_figures& figures)
 {
     const step& s = m.steps[index];
-    const side& who = p.sides[s.side];
-    const std::string seconds = std::to_string(p.seconds);
-    const bool timed = s.kind == run_kind::timed;
-    const std::vector<std::string> argv =
-        timed ? std::vector<std::string>{who.binary.empty() ? programs.rotavex : who.binary, "-time", seconds}
-              : std::vector<std::string>{programs.frames, seconds, name_of(s.kind)};
+    const std::vector<std::string> argv = command_of(p, s, programs);
+    const std::string swaps_path =
+        p.frame_times
+            ? swaps_folder + "/round-" + std::to_string(m.rounds.size() + 1) + "-" + s.key + ".swaps"
+            : "";
     const double deadline = deadline_s(s.kind, p.seconds);
-    const child_result run = run_child(argv, who.environment, deadline);
+    const child_result run =
+        run_child(argv, environment_of(p, s, programs, swaps_path, std::getenv("LD_PRELOAD")), deadline);
     if (!run.survivors.empty())
         m.warnings.push_back("left running, as they would not end: " + run.survivors);
     if (interruption() != 0) {
         m.end.interrupt = interruption();
         return false;
     }
-    figures.fps = timed ? figure_after(run.output, "COUNT|") / figure_after(run.output, "TIME|")
-                        : figure_after(run.output, std::string(fps_line) + " ");
-    if (timed)
-        figures.peak_kib = static_cast<double>(run.peak_kib);
-    else
-        figures.startup_ms = figure_after(run.output, std::string(startup_ms_line) + " ");
-    const std::string why = run_failure(run, figures.fps, deadline);
+    const std::string why = read_run(run, s, deadline, swaps_path, figures);
+    if (!swaps_path.empty() && p.frame_times_dir.empty())
+        std::remove(swaps_path.c_str());
     if (why.empty())
         return true;
-    m.end.failure = (who.label.empty() ? "" : "side " + who.label + ": ") + command_of(argv) + " " + why;
+    const std::string& label = p.sides[s.side].label;
+    m.end.failure = (label.empty() ? "" : "side " + label + ": ") + command_line(argv) + " " + why;
     m.end.failed_step = index;
     m.end.child_status = run.status;
     m.end.child_output = last_lines(run.output, 20);
@@ -227,9 +206,8 @@ bool run_step(const plan& p, size_t index, measurement& m, run_figures& figures)
 
 void run_rounds(const plan& p, measurement& m)
 {
-    for (const picture_check& check : m.checks)
-        if (p.tool == tool_kind::compare && blocks_verdict(check))
-            return;
+    if (verdict_kept_back(p, m.checks))
+        return;
     const auto start = std::chrono::steady_clock::now();
     const std::string of_rounds =
         p.precision > 0 ? " of at most " + std::to_string(p.max_rounds) : " of " + std::to_string(p.rounds);
@@ -237,10 +215,7 @@ void run_rounds(const plan& p, measurement& m)
         balanced_order(p.precision > 0 ? p.max_rounds : p.rounds, static_cast<int>(m.steps.size()));
     while (m.end.interrupt == 0 && m.end.failure.empty()) {
         const std::chrono::duration<double, std::ratio<60>> spent = std::chrono::steady_clock::now() - start;
-        const std::vector<double> ratios = p.tool == tool_kind::compare
-                                               ? column_of(m.rounds, 1, &run_figures::fps, 0)
-                                               : std::vector<double>{};
-        m.stopped_by = next_round(p, ratios, m.rounds.size(), spent.count());
+        m.stopped_by = next_round(p, judged_ratios(p, m.rounds), m.rounds.size(), spent.count());
         if (m.stopped_by == round_decision::out_of_time)
             progress("no round starts after --max-minutes " + decimal_text(p.max_minutes));
         if (m.stopped_by != round_decision::start)
@@ -270,7 +245,7 @@ void warn(const plan& p, measurement& m)
     std::vector<std::string> warnings = load_warnings(m.load_at_start, m.highest_load, m.host.cpu_count);
     for (size_t i = 0; i < m.steps.size(); ++i) {
         const std::string who = p.tool == tool_kind::compare ? "side " + m.steps[i].key : m.steps[i].key;
-        for (const std::string& line : figure_warnings(who, column_of(m.rounds, i, &run_figures::fps)))
+        for (const std::string& line : figure_warnings(who, values_of(m.rounds, i, figure::rate)))
             warnings.push_back(line);
     }
     warnings.insert(warnings.begin(), m.warnings.begin(), m.warnings.end());
@@ -279,39 +254,62 @@ void warn(const plan& p, measurement& m)
         progress("warning: " + line);
 }
 
-// The table on standard output, the record in its file, and the status.
-int report_and_record(const plan& p, measurement& m, record_file& record)
+// Where the measurement's results go besides standard output.
+struct outputs {
+    record_file record;
+    std::string gnuplot; // with --plot
+};
+
+// Each output made ready, and the recorder found fit to preload, before any
+// run: an empty string, or why the measurement cannot begin.
+std::string prepare_outputs(const plan& p, outputs& out)
+{
+    if (const std::string why = open_record_file(p.json_path, out.record); !why.empty())
+        return why;
+    if (!p.plot_path.empty() && (out.gnuplot = find_gnuplot()).empty())
+        return "--plot needs gnuplot (Debian: gnuplot-nox, FreeBSD: gnuplot), which is not on PATH";
+    if (!p.frame_times)
+        return "";
+    if (const std::string why = preload_problem(programs.recorder); !why.empty())
+        return why;
+    swaps_folder = p.frame_times_dir;
+    if (swaps_folder.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        swaps_folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/rotavex-frames.XXXXXX";
+        if (!mkdtemp(swaps_folder.data()))
+            return "could not make a folder for the frame times: " + std::string(std::strerror(errno));
+    } else if (mkdir(swaps_folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        return "could not make " + swaps_folder + ": " + std::strerror(errno);
+    }
+    return "";
+}
+
+// The table on standard output, the record in its file, the picture, and the status.
+int report_and_keep(const plan& p, measurement& m, outputs& out)
 {
     if (m.end.interrupt != 0)
         progress("interrupted; what the " + std::to_string(m.rounds.size()) + " finished rounds measured:");
     else if (!m.end.failure.empty())
         progress(m.end.failure +
                  (m.end.child_output.empty() ? "" : "; its last lines:\n" + m.end.child_output));
-    const bool compare = p.tool == tool_kind::compare;
-    bool blocked = false;
-    for (const picture_check& check : m.checks)
-        blocked = blocked || blocks_verdict(check);
-    const std::vector<double> ratios =
-        compare ? column_of(m.rounds, 1, &run_figures::fps, 0) : std::vector<double>{};
-    const std::vector<statistic> statistics = !compare  ? bench_statistics(m.rounds, !blocked)
-                                              : blocked ? std::vector<statistic>{}
-                                                        : compare_statistics(m.rounds);
-    const resolution resolved = ratios.size() >= 2 ? resolution_of(ratios) : resolution{};
-    const resolution* resolved_if_any = compare && !blocked && ratios.size() >= 2 ? &resolved : nullptr;
-    exit_decision exit = decide_exit(p, m.checks, m.end, ratio_of(ratios));
-    if (compare && blocked)
+    const findings found = findings_of(p, m);
+    exit_decision exit = decide_exit(p, m.checks, m.end, found.judged);
+    if (verdict_kept_back(p, m.checks))
         progress(exit.reason);
-    if (compare)
-        print_compare_report(p, m, statistics, resolved_if_any);
+    if (p.tool == tool_kind::compare)
+        print_compare_report(p, m, found);
     else
-        print_bench_report(p, m, statistics);
-    const std::string not_written =
-        finish_record_file(record, record_text(p, m, statistics, resolved_if_any, exit));
-    if (!not_written.empty()) {
-        progress(not_written);
-        if (exit.status == 0 || exit.status == 3)
-            exit.status = 1;
-    }
+        print_bench_report(p, m, found);
+    if (p.frame_times_dir.empty() && !swaps_folder.empty())
+        rmdir(swaps_folder.c_str());
+    const std::string not_kept[] = {finish_record_file(out.record, record_text(p, m, found, exit)),
+                                    out.gnuplot.empty() ? "" : plot_frame_times(out.gnuplot, p.plot_path, m)};
+    for (const std::string& why : not_kept)
+        if (!why.empty()) {
+            progress(why);
+            if (exit.status == 0 || exit.status == 3)
+                exit.status = 1;
+        }
     if (std::fflush(stdout) != 0 && (exit.status == 0 || exit.status == 3))
         exit.status = 1;
     return exit.status;
@@ -324,8 +322,8 @@ int main(int argc, char* argv[])
     fill_closed_standard_streams();
     const plan p = plan_or_usage(argc, argv);
     start_supervising();
-    record_file record;
-    if (const std::string why = open_record_file(p.json_path, record); !why.empty()) {
+    outputs out;
+    if (const std::string why = prepare_outputs(p, out); !why.empty()) {
         progress(why);
         return 1;
     }
@@ -337,5 +335,5 @@ int main(int argc, char* argv[])
     check_pictures(p, m);
     run_rounds(p, m);
     warn(p, m);
-    return report_and_record(p, m, record);
+    return report_and_keep(p, m, out);
 }

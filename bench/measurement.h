@@ -3,6 +3,7 @@
 // said of each side, and what ended the measurement.
 #pragma once
 
+#include "frame_times.h"
 #include "machine.h"
 #include "plan.h"
 #include "run_kinds.h"
@@ -20,7 +21,20 @@ struct run_figures {
     double fps = not_measured;
     double peak_kib = not_measured;   // a timed run's, from wait4
     double startup_ms = not_measured; // the frames program's, to its first frame finished
+    // From the recorder, when it ran: the frames from counted_from_s on, and
+    // the first seconds' frames as they were.
+    pacing paced;
+    histogram bins;
+    std::vector<double> first_ms;
+    double span_s = not_measured, time_s = not_measured; // a timed run's last COUNT frames, and its TIME
 };
+
+// Frames before this many seconds after the first swap are left out of the
+// pacing figures: start-up, and the driver's first compilations.
+constexpr double counted_from_s = 1.0;
+
+// The first seconds of each run whose frame times the record keeps as they were.
+constexpr double first_seconds_kept = 2.0;
 
 // One run of each round: a kind of run on a side, under its key.
 struct step {
@@ -29,7 +43,9 @@ struct step {
     std::string key; // compare: "A" or "B"; bench: the kind's name
 };
 
-// bench: a timed run and each kind of frame; compare: a timed run a side.
+// bench: a timed run and each kind of frame. compare: a run a side of one
+// program for both, the frames program's full frame, or rotavex's timed run
+// where either side names a rotavex binary of its own.
 std::vector<step> steps_of(const plan& p);
 
 // By step, in the order of steps_of.

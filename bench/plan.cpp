@@ -115,6 +115,14 @@ side_words split_side(const std::string& argument)
     return split;
 }
 
+std::string plot_format_of(const std::string& path)
+{
+    for (const char* format : {"png", "svg", "pdf"})
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, std::string(".") + format) == 0)
+            return format;
+    return "";
+}
+
 bool is_executable_file(const std::string& path)
 {
     struct stat status;
@@ -124,11 +132,16 @@ bool is_executable_file(const std::string& path)
 
 std::string usage_text(tool_kind tool)
 {
+    const std::string common = "[--no-validate] [--no-frame-times] [--json FILE] [--plot FILE.png|svg|pdf]\n"
+                               "               [--keep-frame-times DIR]";
     if (tool == tool_kind::bench)
-        return "usage: bench [--rounds N] [--seconds S] [--max-minutes M] [--no-validate] [--json FILE]\n"
+        return "usage: bench [--rounds N] [--seconds S] [--max-minutes M] " + common +
+               "\n"
                "    (N 2 to 100, S 1 to 2147, M 0.1 to 10000)\n";
     return "usage: compare [--rounds N] [--seconds S] [--max-minutes M] [--precision P [--max-rounds R]]\n"
-           "               [--fail-if-slower F] [--no-validate] [--json FILE] SIDE_A SIDE_B\n"
+           "               [--fail-if-slower F] " +
+           common +
+           " SIDE_A SIDE_B\n"
            "    (N 2 to 100, the least number of rounds with --precision; S 1 to 2147; M 0.1 to 10000;\n"
            "    P 0.1 to 100 and F 0 to 99 percent; R 3 to 1000)\n"
            "    A side is one argument: NAME=value words, the environment of its runs, and at most\n"
@@ -145,12 +158,12 @@ parsed_plan parse_plan(tool_kind tool, const std::vector<std::string>& arguments
     p.tool = tool;
     const bool compare = tool == tool_kind::compare;
     std::vector<std::string> sides;
-    bool rounds_given = false, max_rounds_given = false;
+    bool rounds_given = false, max_rounds_given = false, seconds_given = false;
     for (size_t i = 0; i < arguments.size() && why.empty(); ++i) {
         const std::string& arg = arguments[i];
         const bool has_value = arg == "--rounds" || arg == "--seconds" || arg == "--json" ||
-                               arg == "--precision" || arg == "--max-rounds" || arg == "--max-minutes" ||
-                               arg == "--fail-if-slower";
+                               arg == "--plot" || arg == "--keep-frame-times" || arg == "--precision" ||
+                               arg == "--max-rounds" || arg == "--max-minutes" || arg == "--fail-if-slower";
         if ((arg == "--precision" || arg == "--max-rounds" || arg == "--fail-if-slower") && !compare)
             why = arg + " is for compare";
         else if (has_value && i + 1 == arguments.size())
@@ -169,11 +182,19 @@ parsed_plan parse_plan(tool_kind tool, const std::vector<std::string>& arguments
         else if (arg == "--fail-if-slower")
             p.fail_if_slower = decimal_number(value, 0, 99, why);
         else if (arg == "--seconds")
-            p.seconds = whole_number(value, 1, 2147, why);
+            p.seconds = whole_number(value, 1, 2147, why), seconds_given = true;
         else if (arg == "--json")
             p.json_path = value;
+        else if (arg == "--plot" && plot_format_of(value).empty())
+            why = "'" + value + "' does not end in .png, .svg or .pdf";
+        else if (arg == "--plot")
+            p.plot_path = value;
+        else if (arg == "--keep-frame-times")
+            p.frame_times_dir = value;
         else if (arg == "--no-validate")
             p.validate = false;
+        else if (arg == "--no-frame-times")
+            p.frame_times = false;
         else if (arg.size() > 1 && arg[0] == '-')
             why = "unknown option '" + arg + "'";
         else
@@ -183,11 +204,15 @@ parsed_plan parse_plan(tool_kind tool, const std::vector<std::string>& arguments
         return parsed;
     if (!rounds_given)
         p.rounds = compare ? 16 : 5;
+    if (!seconds_given && compare)
+        p.seconds = 4;
     // With --precision, --rounds is the least number of rounds, and three the least of all.
     if (p.precision > 0)
         p.rounds = std::max(rounds_given ? p.rounds : 3, 3);
     if (max_rounds_given && p.precision <= 0)
         why = "--max-rounds goes with --precision";
+    else if (!p.frame_times && (!p.plot_path.empty() || !p.frame_times_dir.empty()))
+        why = std::string(p.plot_path.empty() ? "--keep-frame-times" : "--plot") + " needs the frame times";
     else if (compare && sides.size() != 2)
         why = "two sides, not " + std::to_string(sides.size());
     else if (!compare && !sides.empty())

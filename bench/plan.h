@@ -17,11 +17,11 @@ struct side {
 
 struct plan {
     tool_kind tool = tool_kind::bench;
-    // Runs of 10 s cost the least for what they tell: between runs the
-    // figures scatter by about 5 %, within a run by 9 % over 5 s, and each run
-    // spends 5 s more before its timing starts. 16 rounds of two such runs
-    // resolve about 10 % here (docs/performance.md). bench keeps 5: its
-    // rounds are five runs long.
+    // compare judges by the typical frame, which scatters little from run to
+    // run: 16 rounds of 4 s after a second of warm-up, about 3 minutes,
+    // resolve 2 to 4 % here (docs/performance.md). bench keeps 5 rounds of
+    // 10 s: its rounds are five runs long, and its timed run's rate scatters
+    // like the mean frame.
     int rounds = 5; // with precision, the least number of rounds
     int seconds = 10;
     double precision = 0;       // B / A's half-width in percent to stop at; 0 for none
@@ -29,8 +29,11 @@ struct plan {
     double max_minutes = 0;     // no round starts after; 0 for no limit
     double fail_if_slower = -1; // percent; below 0 for never
     bool validate = true;
+    bool frame_times = true; // the recorder preloaded into every run
     std::string json_path;
-    std::vector<side> sides; // one for bench, A and B for compare
+    std::string plot_path;       // a picture of the frame times; its extension says its format
+    std::string frame_times_dir; // where each run's recorded swap times are kept; empty for nowhere
+    std::vector<side> sides;     // one for bench, A and B for compare
 };
 
 // The plan, or why the arguments are refused: the usage's first line, which
@@ -53,6 +56,9 @@ struct side_words {
 };
 
 side_words split_side(const std::string& argument);
+
+// "png", "svg" or "pdf" by the path's extension; "" for any other.
+std::string plot_format_of(const std::string& path);
 
 // Whether path names an executable regular file.
 bool is_executable_file(const std::string& path);

@@ -1,6 +1,7 @@
 // The record that --json keeps (docs/results-format.md): the plan, the
 // machine and build, each side and its picture, every finished round's
-// figures, the statistics as printed, and how the measurement ended.
+// figures with each run's frame times, the statistics as printed, and how the
+// measurement ended.
 #pragma once
 
 #include "decisions.h"
@@ -10,5 +11,5 @@
 
 // The record as indented JSON. A byte that is not UTF-8 (in a side's
 // argument, or a line a program printed) is replaced, not fatal.
-std::string record_text(const plan& p, const measurement& m, const std::vector<statistic>& statistics,
-                        const resolution* resolved, const exit_decision& exit);
+std::string record_text(const plan& p, const measurement& m, const findings& found,
+                        const exit_decision& exit);

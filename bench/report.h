@@ -1,12 +1,10 @@
 // What a measurement prints on standard output as it ends, from its rounds
-// however many finished: bench's table, or compare's sides, their frame
-// rates, B / A with its verdict, and what the rounds could resolve.
+// however many finished: bench's table, or compare's sides and each verdict
+// figure with what its rounds could resolve; then, with frame times, the
+// pacing of each side or kind of frame.
 #pragma once
 
 #include "statistics.h"
 
-void print_bench_report(const plan& p, const measurement& m, const std::vector<statistic>& statistics);
-
-// resolved: null with fewer than two rounds, or when a side keeps the verdict back.
-void print_compare_report(const plan& p, const measurement& m, const std::vector<statistic>& statistics,
-                          const resolution* resolved);
+void print_bench_report(const plan& p, const measurement& m, const findings& found);
+void print_compare_report(const plan& p, const measurement& m, const findings& found);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # script/bench and script/compare end to end, 2 rounds of 1 s, on a private
-# Xvfb: every row of the table, the record --json keeps, and a compare
+# Xvfb: every row of the tables, the record --json keeps with the frame
+# times, the picture --plot draws, and a compare
 # interrupted as a terminal does it, which prints what its finished round
 # measured and leaves no process. (tests/measure_check.sh signals the
 # measuring program alone, and tries its failures with stand-ins.)
@@ -15,25 +16,33 @@ fail() { echo "instrument check: $*" >&2; cat "$scratch"/out* >&2; exit 1; }
 script/bench --rounds 2 --seconds 1 --json "$scratch/bench.json" >"$scratch/out" || fail "bench failed"
 [ "$(grep -cE '^(timed|full|loop|scene|empty|peak|start-up).* [0-9.]+ to [0-9.]+' "$scratch/out")" -eq 11 ] ||
   fail "bench's table lacks rows"
-script/compare --rounds 2 --seconds 1 --json "$scratch/compare.json" '' GALLIUM_DRIVER=llvmpipe >"$scratch/out2" ||
-  fail "compare failed"
-tail -n 2 "$scratch/out2" | grep -qE '^B / A  [0-9.]+, 95 % interval .*: (B is|no difference)' || fail "no B / A"
-tail -n 1 "$scratch/out2" | grep -qE '^resolution: 2 rounds resolve [0-9.]+ % .*; 5 % takes [0-9]+$' ||
-  fail "no resolution"
+[ "$(grep -cE '^(timed|full|floor|scene|empty) +([0-9.]+ ms +){5}[0-9.]+ fps +[0-9]+ \([0-9.]+ %\)$' "$scratch/out")" -eq 5 ] ||
+  fail "bench's pacing lacks rows"
+script/compare --rounds 2 --seconds 1 --json "$scratch/compare.json" --plot "$scratch/compare.png" '' \
+  GALLIUM_DRIVER=llvmpipe >"$scratch/out2" || fail "compare failed"
+for figure in 'typical frame' 'frame rate' '99th percentile \(the slowest 1 %\)'; do
+  grep -A2 -E "^$figure: A [0-9.]+ (ms|fps) \(.*\), B .* over 2 runs$" "$scratch/out2" | tail -n 2 | tr '\n' '|' |
+    grep -qE '^  B / A( as a speed)?  [0-9.]+, 95 % interval .*: (B is|no difference).*\|  resolution: 2 rounds resolve [0-9.]+ % .*; 5 % takes [0-9]+\|$' ||
+    fail "no verdict and resolution for the $figure"
+done
+[ -s "$scratch/compare.png" ] || fail "compare --plot drew nothing"
 python3 - "$scratch" <<'PY' || fail "the records lack fields"
 import json, sys
 for tool, sides, keys in (("bench", 1, {"timed", "full", "floor", "scene", "empty"}), ("compare", 2, {"A", "B"})):
     r = json.load(open(f"{sys.argv[1]}/{tool}.json"))
-    assert (r["format"], r["tool"], r["rounds"], r["seconds"], r["interrupted"]) == (2, tool, 2, 1, False)
+    assert (r["format"], r["tool"], r["rounds"], r["seconds"], r["interrupted"]) == (3, tool, 2, 1, False)
     assert (r["exit_status"], r["status_reason"], r["stopped_by"], r["failed_run"]) == (0, "measured", "rounds", None)
     assert set(r["machine"]) == {"kernel", "cpu_model", "cpu_count", "display", "cpu_governor", "private_xvfb", "rotavex_version", "rotavex_commit"}
     assert r["machine"]["private_xvfb"] and r["machine"]["rotavex_commit"] and len(r["sides"]) == sides
-    assert isinstance(r["warnings"], list) and (sides == 1 or r["resolution"]["rounds"] == 2)
+    assert isinstance(r["warnings"], list) and (sides == 1 or [x["rounds"] for x in r["resolution"]] == [2] * 3)
     for side in r["sides"]:
         assert set(side["gl"]) == {"renderer", "version", "vendor", "visual"} and side["picture"]["status"] == "right"
     assert len(r["rounds_measured"]) == 2 and all(set(round) == keys for round in r["rounds_measured"])
-    assert all(run["fps"] > 0 for round in r["rounds_measured"] for run in round.values())
-    assert len(r["statistics"]) == (11 if sides == 1 else 3)
+    for run in (run for round in r["rounds_measured"] for run in round.values()):
+        f = run["frame_times"]
+        assert run["fps"] > 0 and 0 < f["typical_ms"] <= f["p50_ms"] <= f["p99_ms"] and f["frames_counted"] > 0
+        assert sum(count for _, count in f["histogram"]["bins"]) == f["frames_counted"]
+    assert len(r["statistics"]) == (11 if sides == 1 else 9) and len(r["pacing"]) == 8 * len(keys)
 PY
 
 # Interrupted as a terminal does it, the whole process group at once, in the second round.

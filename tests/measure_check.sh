@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # The measuring program end to end, on the display DISPLAY names, with
 # stand-ins for rotavex that print a timed run's result lines at once (or
-# fail, hang, or wait to be interrupted): a failure keeps the finished
-# rounds, a hang ends in bounded time, an interrupt of the measuring program
-# alone reaches its child, --json fails before any run or after all of them
-# as it should, each picture verdict has its status, and two measurements
-# never measure at once.
-#   measure_check.sh MEASURE WITH_XVFB
+# fail, hang, or wait to be interrupted), without frame times: a failure
+# keeps the finished rounds, a hang ends in bounded time, an interrupt of the
+# measuring program alone reaches its child, --json fails before any run or
+# after all of them as it should, each picture verdict has its status, and
+# two measurements never measure at once. Then with frame times, on a loop
+# of swaps on a GLX that does nothing: the record keeps them, and --plot
+# draws them.
+#   measure_check.sh MEASURE WITH_XVFB SWAP_LOOP SWAP_COUNTER
 set -uo pipefail
 measure=$1
 with_xvfb=$2
+swap_loop=$3
+swap_counter=$4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export ROTAVEX_LOCK_DIR=$scratch # a lock of its own, apart from any other measurement
@@ -39,7 +43,7 @@ PY
 # compare ARGUMENTS...: the measuring program, its status in $status.
 compare() {
     rm -f "$scratch/calls"
-    "$measure" compare "$@" >"$scratch/out" 2>"$scratch/err"
+    "$measure" compare --no-frame-times "$@" >"$scratch/out" 2>"$scratch/err"
     status=$?
 }
 expect() { # STATUS WHAT
@@ -76,7 +80,7 @@ assert r["status_reason"].endswith("ran past its deadline of 36 s and was ended"
 mkfifo "$scratch/started"
 stand_in waits-third "if [ \"\$n\" -eq 3 ]; then echo \$\$ >$scratch/waiting; echo >$scratch/started; exec sleep 60; fi"
 rm -f "$scratch/calls"
-"$measure" compare --rounds 3 --seconds 1 --no-validate --json "$scratch/interrupted.json" "$scratch/fine" \
+"$measure" compare --no-frame-times --rounds 3 --seconds 1 --no-validate --json "$scratch/interrupted.json" "$scratch/fine" \
     "$scratch/waits-third" >"$scratch/out" 2>"$scratch/err" &
 measuring=$!
 read -r -t 60 _ <"$scratch/started" || fail "the third run never started"
@@ -102,11 +106,11 @@ if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && unshare --mount true
     mkdir "$scratch/full"
     # shellcheck disable=SC2016 # expanded by the inner shell
     unshare --mount sh -c 'mount -t tmpfs -o size=4k tmpfs "$1" && { cat /dev/zero >"$1/filler"; } 2>/dev/null
-        "$2" compare --rounds 2 --seconds 1 --no-validate --json "$1/r.json" "$3" "$3"' \
+        "$2" compare --no-frame-times --rounds 2 --seconds 1 --no-validate --json "$1/r.json" "$3" "$3"' \
         full "$scratch/full" "$measure" "$scratch/fine" >"$scratch/out" 2>"$scratch/err"
     status=$?
     expect 1 "--json onto a full disk"
-    grep -q '^B / A ' "$scratch/out" || fail "--json onto a full disk printed no table"
+    grep -q '^  B / A ' "$scratch/out" || fail "--json onto a full disk printed no table"
     grep -q 'could not write .*/r.json: No space left on device' "$scratch/err" || fail "a full disk went unsaid"
 else
     echo "measure check: --json onto a full disk left out: it mounts a tmpfs, as root on Linux"
@@ -115,7 +119,7 @@ fi
 # Standard output's reader gone: the measurement ends there, as a failure,
 # and keeps its record, rather than dying of SIGPIPE.
 rm -f "$scratch/calls"
-"$measure" compare --rounds 3 --seconds 1 --no-validate --json "$scratch/gone.json" "$scratch/fine" \
+"$measure" compare --no-frame-times --rounds 3 --seconds 1 --no-validate --json "$scratch/gone.json" "$scratch/fine" \
     "$scratch/fine" 2>"$scratch/err" | true
 status=${PIPESTATUS[0]}
 expect 1 "standard output's reader gone"
@@ -138,11 +142,11 @@ record "$scratch/unchecked.json" '
 assert [s["picture"]["status"] for s in r["sides"]] == ["right", "could not check"] and r["exit_status"] == 1'
 compare --rounds 2 --seconds 1 --no-validate --json "$scratch/not.json" "$scratch/fine" "$scratch/fine"
 expect 0 "--no-validate"
-grep -q '^B / A  1.000, 95 % interval ' "$scratch/out" || fail "--no-validate gave no verdict"
+grep -q '^  B / A  1.000, 95 % interval ' "$scratch/out" || fail "--no-validate gave no verdict"
 record "$scratch/not.json" 'assert [s["picture"]["status"] for s in r["sides"]] == ["not checked"] * 2'
 # On a 16-bit screen dithering moves every lit pixel: no picture verdict, but a speed verdict.
 rm -f "$scratch/calls"
-ROTAVEX_XVFB_SCREEN=640x480x16 "$with_xvfb" "$measure" compare --rounds 2 --seconds 1 \
+ROTAVEX_XVFB_SCREEN=640x480x16 "$with_xvfb" "$measure" compare --no-frame-times --rounds 2 --seconds 1 \
     --json "$scratch/judge.json" "$scratch/fine" "$scratch/fine" >"$scratch/out" 2>"$scratch/err"
 status=$?
 expect 0 "a display that cannot be judged"
@@ -161,7 +165,7 @@ expect 0 "a side with a quoted value"
 stand_in alone "mkdir $scratch/running || exit 9; sleep 0.2; rmdir $scratch/running"
 rm -f "$scratch/calls"
 for turn in 1 2; do
-    "$measure" compare --rounds 3 --seconds 1 --no-validate "$scratch/alone" "$scratch/alone" \
+    "$measure" compare --no-frame-times --rounds 3 --seconds 1 --no-validate "$scratch/alone" "$scratch/alone" \
         >"$scratch/out$turn" 2>"$scratch/err$turn" &
     pids[turn]=$!
 done
@@ -170,5 +174,34 @@ if ! wait "${pids[1]}" || ! wait "${pids[2]}"; then
 fi
 grep -q 'waiting for the measurement of process [0-9]* to end' "$scratch"/err[12] ||
     fail "neither compare said that it waited for the other"
+
+# Every frame timed: both sides the swap loop, a frame a millisecond, so both
+# are timed runs; side B with a preloaded library of its own, which the
+# recorder goes before and keeps.
+plot=$scratch/frames.png
+command -v gnuplot >/dev/null || plot= # then left out, with a line
+"$measure" compare --rounds 2 --seconds 1 --no-validate --json "$scratch/frames.json" ${plot:+--plot "$plot"} \
+    --keep-frame-times "$scratch/frames" "$swap_loop" \
+    "LD_PRELOAD=$swap_counter SWAP_COUNTER_FILE=$scratch/count $swap_loop" >"$scratch/out" 2>"$scratch/err"
+status=$?
+expect 0 "a compare of every frame"
+grep -q '^typical frame: A 1\.[0-9]* ms' "$scratch/out" || fail "no typical frame of about 1 ms: $(cat "$scratch/out")"
+[ $(($(wc -c <"$scratch/frames/round-2-B.swaps") / 8)) -eq "$(cat "$scratch/count")" ] ||
+    fail "side B's own library saw $(cat "$scratch/count") swaps, the recorder another number"
+record "$scratch/frames.json" '
+assert r["format"] == 3 and r["judged_by"] == "typical frame" and len(r["resolution"]) == 3
+for round in r["rounds_measured"]:
+    for run in round.values():
+        f = run["frame_times"]
+        assert run["program"].endswith("swap_loop") and 1.0 <= f["typical_ms"] < 1.5, run
+        assert sum(count for _, count in f["histogram"]["bins"]) == f["frames_counted"] > 500
+        assert abs(run["span"]["recorded_s"] - run["span"]["time_s"]) < 0.06 and len(f["first_frames_ms"]) > 1000
+assert [row["figure"] for row in r["statistics"]][2::3] == ["B / A, typical frame as a speed", "B / A, frame rate", "B / A, 99th percentile as a speed"]
+assert len(r["pacing"]) == 16'
+if [ -n "$plot" ]; then
+    [ "$(head -c 4 "$plot" | od -An -c | tr -d ' ')" = '211PNG' ] || fail "--plot drew no PNG"
+else
+    echo "measure check: --plot left out: it needs gnuplot"
+fi
 
 [ "$failures" -eq 0 ] && echo "measure check passed"

@@ -24,12 +24,13 @@ TEST(MeasurePlan, DefaultsAndTheLeastRoundsUnderPrecision)
     const plan compare = parsed(tool_kind::compare, {"", ""});
     EXPECT_EQ(std::vector<double>({double(compare.rounds), double(compare.seconds), compare.precision,
                                    double(compare.max_rounds), compare.max_minutes, compare.fail_if_slower}),
-              std::vector<double>({16, 10, 0, 100, 0, -1}));
+              std::vector<double>({16, 4, 0, 100, 0, -1}));
     EXPECT_TRUE(compare.validate);
     EXPECT_EQ(compare.sides.size(), 2u);
     EXPECT_EQ(compare.sides[1].label, "B");
     const plan bench = parsed(tool_kind::bench, {"--no-validate", "--json", "out.json"});
     EXPECT_EQ(bench.rounds, 5);
+    EXPECT_EQ(bench.seconds, 10);
     EXPECT_FALSE(bench.validate);
     EXPECT_EQ(bench.json_path, "out.json");
     EXPECT_EQ(bench.sides.size(), 1u);

@@ -64,24 +64,31 @@ TEST(MeasureStatistics, BenchRatiosMeetOrMissTheirTargetsOnlyForARightPicture)
 
 TEST(MeasureStatistics, RoundsTooFewForAnIntervalAreKeptAsNull)
 {
+    plan p;
+    p.tool = tool_kind::compare;
+    p.frame_times = false;
+    p.sides = {side{"A", "", {}, ""}, side{"B", "\xff\xfe vblank_mode=0", {"vblank_mode=0"}, ""}};
     round_figures one(2);
     one[0].fps = 100;
     one[1].fps = 90;
-    const std::vector<statistic> from_one = compare_statistics({one});
-    EXPECT_EQ(described(from_one[2]).substr(0, 21), "B / A: 0.9000 nan nan");
+    const std::vector<statistic> from_one = compare_statistics(p, {one});
+    EXPECT_EQ(described(from_one[2]).substr(0, 26), "B / A, frame rate: 0.9000 ");
+    EXPECT_EQ(described(from_one[2]).substr(26, 7), "nan nan");
     EXPECT_EQ(from_one[2].verdict, "no difference resolved");
 
-    plan p;
-    p.tool = tool_kind::compare;
-    p.sides = {side{"A", "", {}, ""}, side{"B", "\xff\xfe vblank_mode=0", {"vblank_mode=0"}, ""}};
+    p.frame_times = true;
     measurement m;
     m.checks.resize(2);
     m.steps = steps_of(p);
-    const std::string text = record_text(p, m, compare_statistics({}), nullptr, {1, "interrupted by SIGINT"});
+    const std::string text = record_text(p, m, findings_of(p, m), {1, "interrupted by SIGINT"});
     const nlohmann::json kept = nlohmann::json::parse(text);
-    EXPECT_EQ(kept["format"], 2);
+    EXPECT_EQ(kept["format"], 3);
     EXPECT_EQ(kept["rounds_measured"], nlohmann::json::array());
-    for (const auto& row : kept["statistics"]) {
+    EXPECT_EQ(kept["statistics"].size(), 9u); // the typical frame, the frame rate and the slowest 1 %
+    EXPECT_EQ(kept["pacing"].size(), 16u);
+    nlohmann::json rows = kept["statistics"];
+    rows.insert(rows.end(), kept["pacing"].begin(), kept["pacing"].end());
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.dump());
         EXPECT_TRUE(row["low"].is_null() && row["high"].is_null());
         EXPECT_TRUE(row.contains("median") ? row["median"].is_null() : row["geometric_mean"].is_null());

@@ -62,7 +62,7 @@ bootstrap_on() { # SYSTEM PURPOSE EXPECTED: "status | what pkg did | other lines
 }
 base="cmake libX11 libglvnd mesa-libs mesa-dri xorg-vfbserver"
 bootstrap_on FreeBSD run "0 | install -y $base | 0"
-bootstrap_on FreeBSD test "0 | install -y $base googletest png nlohmann-json python3 hs-ShellCheck | 0"
+bootstrap_on FreeBSD test "0 | install -y $base googletest png nlohmann-json gnuplot python3 hs-ShellCheck | 0"
 PKG_FINDS=0 bootstrap_on FreeBSD test "0 |  | 0"
 bootstrap_on SunOS run "2 |  | 1"
 bootstrap_on Linux run "2 |  | 1" # a Linux without apt
