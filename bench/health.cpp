@@ -25,7 +25,8 @@ std::vector<double> ranks_of(const std::vector<double>& values)
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] < values[b]; });
     std::vector<double> ranks(values.size());
     for (size_t first = 0, last; first < order.size(); first = last) {
-        for (last = first; last < order.size() && values[order[last]] == values[order[first]]; ++last)
+        // From first + 1, so that each pass moves on even where a NaN equals nothing.
+        for (last = first + 1; last < order.size() && values[order[last]] == values[order[first]]; ++last)
             continue;
         for (size_t i = first; i < last; ++i)
             ranks[order[i]] = (first + last + 1) / 2.0;
@@ -37,6 +38,9 @@ std::vector<double> ranks_of(const std::vector<double>& values)
 
 double rank_correlation(const std::vector<double>& values)
 {
+    for (const double value : values)
+        if (std::isnan(value))
+            return std::nan("");
     const std::vector<double> ranks = ranks_of(values);
     const double n = ranks.size(), mean = (n + 1) / 2;
     double both = 0, own = 0, place = 0;

@@ -10,7 +10,7 @@
 std::vector<std::string> figure_warnings(const std::string& who, const std::vector<double>& fps);
 
 // Spearman's rank correlation of the values with their order: +1 for a steady
-// rise, -1 for a steady fall, NaN with fewer than two values or all equal.
+// rise, -1 for a steady fall, NaN with fewer than two values, all equal, or any NaN.
 double rank_correlation(const std::vector<double>& values);
 
 // The one-minute load average, or NaN where the system does not tell it.

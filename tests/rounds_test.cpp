@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -91,6 +92,8 @@ TEST(Rounds, WarnsOfARefreshCapAndADrift)
     // Ranks 1 3 2 4.5 4.5 against 1 to 5: 8.5 / sqrt(9.5 * 10).
     EXPECT_EQ(describe({rank_correlation({1, 3, 2, 4, 4}), rank_correlation({5, 4, 3, 2, 1}), 0}, 6),
               "0.872082 -1.000000 0.000000");
+    EXPECT_TRUE(std::isnan(rank_correlation({1, std::nan(""), 2, std::nan("")})));
+    EXPECT_EQ(figure_warnings("A", {std::nan(""), 500, 510, 520, 530}).size(), 0u);
     EXPECT_EQ(figure_warnings("A", {59.9, 60.1, 60.0}).size(), 1u);
     EXPECT_EQ(figure_warnings("A", {500, 540, 520, 510, 530}).size(), 0u);
     EXPECT_EQ(figure_warnings("A", {540, 530, 520, 510, 500}).size(), 1u);
