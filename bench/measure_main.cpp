@@ -1,8 +1,9 @@
-// The measuring program behind script/bench and script/compare. It makes no
-// GL call itself: every side runs as a child process, round after round in a
-// balanced order, and the figures, intervals and verdicts are worked out here.
-//
-//   measure bench|compare [options]    (the usage text says which)
+// The measuring program: rotavex-bench and rotavex-compare, built from this
+// file with MEASURE_TOOL set to each, and run by script/bench and
+// script/compare. It makes no GL call itself: every side runs as a child
+// process, round after round in a balanced order, and the figures, intervals
+// and verdicts are worked out here. Without a DISPLAY it runs on a private
+// Xvfb. The usage text says the options.
 //
 // The table goes to standard output; a line a step, any warning and what
 // ended the measurement go to standard error. Each side's picture is checked
@@ -33,10 +34,13 @@
 
 namespace {
 
-const char* tool_name = "measure";
+constexpr tool_kind tool = MEASURE_TOOL;
+const char* const tool_name = tool == tool_kind::compare ? "rotavex-compare" : "rotavex-bench";
 bool standard_error_lost = false;
 
-const program_paths programs{ROTAVEX_PATH, FRAMES_PATH, VALIDATE_PATH, REFERENCES_DIR, RECORDER_PATH};
+// Beside this program, in the build folder or wherever it is installed.
+const install_layout layout = own_layout();
+const program_paths programs = programs_in(layout);
 
 // Where each run's swap times go: a folder of the measurement's own, or the
 // one --keep-frame-times names.
@@ -67,17 +71,10 @@ bool reader_gone(int fd)
 
 plan plan_or_usage(int argc, char* argv[])
 {
-    const std::string tool = argc > 1 ? argv[1] : "";
-    if (tool != "bench" && tool != "compare") {
-        std::fprintf(stderr, "usage: measure bench|compare [options]\n");
-        std::exit(2);
-    }
-    tool_name = argv[1];
-    const tool_kind kind = tool == "compare" ? tool_kind::compare : tool_kind::bench;
-    const parsed_plan parsed = parse_plan(kind, std::vector<std::string>(argv + 2, argv + argc));
+    const parsed_plan parsed = parse_plan(tool, std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.refusal.empty()) {
         progress(parsed.refusal);
-        std::fputs(usage_text(kind).c_str(), stderr);
+        std::fputs(usage_text(tool).c_str(), stderr);
         std::exit(2);
     }
     return parsed.value;
@@ -123,8 +120,8 @@ void take_the_lock(measurement& m)
 picture_check check_picture(const plan& p, const side& each)
 {
     picture_check check;
-    const child_result about = run_child({programs.validate, "--describe", programs.references},
-                                         each.environment, validation_deadline_s);
+    const child_result about =
+        run_child({programs.validate, "--describe"}, each.environment, validation_deadline_s);
     std::istringstream lines(about.output);
     for (std::string key, value; lines >> key && std::getline(lines >> std::ws, value);) {
         std::string* field = key == "renderer"  ? &check.stack.renderer
@@ -140,9 +137,8 @@ picture_check check_picture(const plan& p, const side& each)
         return check;
     check.checked = true;
     progress("checking the picture" + (each.label.empty() ? "" : " of side " + each.label));
-    const child_result run = about.status != 0 ? about
-                                               : run_child({programs.validate, programs.references},
-                                                           each.environment, validation_deadline_s);
+    const child_result run =
+        about.status != 0 ? about : run_child({programs.validate}, each.environment, validation_deadline_s);
     check.verdict = verdict_of(run.status, run.output);
     if (check.verdict == picture_verdict::could_not_check) {
         check.line = "could not check: the validation program ended with status " +
@@ -321,6 +317,7 @@ int main(int argc, char* argv[])
 {
     fill_closed_standard_streams();
     const plan p = plan_or_usage(argc, argv);
+    use_private_display_unless_given(layout, argv, 1);
     start_supervising();
     outputs out;
     if (const std::string why = prepare_outputs(p, out); !why.empty()) {

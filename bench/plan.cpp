@@ -132,14 +132,17 @@ bool is_executable_file(const std::string& path)
 
 std::string usage_text(tool_kind tool)
 {
-    const std::string common = "[--no-validate] [--no-frame-times] [--json FILE] [--plot FILE.png|svg|pdf]\n"
-                               "               [--keep-frame-times DIR]";
+    const std::string indent(tool == tool_kind::bench ? 21 : 23, ' ');
+    const std::string common =
+        "[--no-validate] [--no-frame-times] [--json FILE] [--plot FILE.png|svg|pdf]\n" + indent +
+        "[--keep-frame-times DIR]";
     if (tool == tool_kind::bench)
-        return "usage: bench [--rounds N] [--seconds S] [--max-minutes M] " + common +
+        return "usage: rotavex-bench [--rounds N] [--seconds S] [--max-minutes M] " + common +
                "\n"
                "    (N 2 to 100, S 1 to 2147, M 0.1 to 10000)\n";
-    return "usage: compare [--rounds N] [--seconds S] [--max-minutes M] [--precision P [--max-rounds R]]\n"
-           "               [--fail-if-slower F] " +
+    return "usage: rotavex-compare [--rounds N] [--seconds S] [--max-minutes M] [--precision P [--max-rounds "
+           "R]]\n"
+           "                       [--fail-if-slower F] " +
            common +
            " SIDE_A SIDE_B\n"
            "    (N 2 to 100, the least number of rounds with --precision; S 1 to 2147; M 0.1 to 10000;\n"

@@ -23,6 +23,12 @@ std::string formatted(const char* format, double a, double b = 0, double c = 0)
 
 } // namespace
 
+program_paths programs_in(const install_layout& layout)
+{
+    return {layout.bin + "/rotavex", layout.libexec + "/rotavex-frames", layout.bin + "/rotavex-validate",
+            layout.lib + "/librotavex-frame-times.so"};
+}
+
 std::vector<std::string> command_of(const plan& p, const step& s, const program_paths& programs)
 {
     const std::string seconds = std::to_string(p.seconds);

@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "install_layout.h"
+
 // The programs a measurement starts, and the recorder it preloads into them.
 struct program_paths {
-    std::string rotavex, frames, validate, references, recorder;
+    std::string rotavex, frames, validate, recorder;
 };
+
+// Where they are in the layout around the measuring program.
+program_paths programs_in(const install_layout& layout);
 
 // rotavex -time S, the side's own binary or this build's, or the frames program's kind for S seconds.
 std::vector<std::string> command_of(const plan& p, const step& s, const program_paths& programs);

@@ -24,11 +24,19 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Each description line at most 80 columns wide, as Debian's policy asks.
 set(CPACK_PACKAGE_DESCRIPTION "rotavex opens one 300x300 double-buffered window, draws three lit,
 interlocking toothed wheels from display lists and reports the frame rate;
-a timed run ends with result lines for benchmark harnesses.")
+a timed run ends with result lines for benchmark harnesses.
+.
+rotavex-validate checks that a GL stack draws the wheels right,
+rotavex-bench measures what a frame costs and how frames are paced, and
+rotavex-compare tells whether one stack, setting or build draws faster than
+another, with an interval and a verdict.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# Runtime dependencies (the X11 and GL libraries) come from dpkg-shlibdeps.
+# Runtime dependencies (the X11, GL and PNG libraries) come from dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Without a display the commands start a private Xvfb, and --plot runs
+# gnuplot: both wanted, neither needed. Mesa's drivers are the system's business.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xvfb, gnuplot-nox")
 set(CPACK_STRIP_FILES ON)
 # Debian keeps the licence in the copyright file, so the package takes only the
 # program's component and leaves LICENSE out.

@@ -159,7 +159,7 @@ TEST(FrameTimes, TheRecorderGoesFirstInLdPreloadAndKeepsTheSidesOwn)
     plan p;
     p.tool = tool_kind::compare;
     p.sides = {side{"A", "", {"A_WORD=1"}, ""}, side{"B", "", {"LD_PRELOAD=/side/own.so", "B_WORD=2"}, ""}};
-    const program_paths programs{"rotavex", "frames", "validate", "references", "/lib/recorder.so"};
+    const program_paths programs{"rotavex", "frames", "validate", "/lib/recorder.so"};
     const step a{run_kind::full, 0, "A"}, b{run_kind::full, 1, "B"};
     EXPECT_EQ(environment_of(p, a, programs, "/tmp/a.swaps", nullptr),
               std::vector<std::string>(

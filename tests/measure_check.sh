@@ -8,7 +8,7 @@
 # two measurements never measure at once. Then with frame times, on a loop
 # of swaps on a GLX that does nothing: the record keeps them, and --plot
 # draws them.
-#   measure_check.sh MEASURE WITH_XVFB SWAP_LOOP SWAP_COUNTER
+#   measure_check.sh ROTAVEX_COMPARE WITH_XVFB SWAP_LOOP SWAP_COUNTER
 set -uo pipefail
 measure=$1
 with_xvfb=$2
@@ -43,7 +43,7 @@ PY
 # compare ARGUMENTS...: the measuring program, its status in $status.
 compare() {
     rm -f "$scratch/calls"
-    "$measure" compare --no-frame-times "$@" >"$scratch/out" 2>"$scratch/err"
+    "$measure" --no-frame-times "$@" >"$scratch/out" 2>"$scratch/err"
     status=$?
 }
 expect() { # STATUS WHAT
@@ -80,7 +80,7 @@ assert r["status_reason"].endswith("ran past its deadline of 36 s and was ended"
 mkfifo "$scratch/started"
 stand_in waits-third "if [ \"\$n\" -eq 3 ]; then echo \$\$ >$scratch/waiting; echo >$scratch/started; exec sleep 60; fi"
 rm -f "$scratch/calls"
-"$measure" compare --no-frame-times --rounds 3 --seconds 1 --no-validate --json "$scratch/interrupted.json" "$scratch/fine" \
+"$measure" --no-frame-times --rounds 3 --seconds 1 --no-validate --json "$scratch/interrupted.json" "$scratch/fine" \
     "$scratch/waits-third" >"$scratch/out" 2>"$scratch/err" &
 measuring=$!
 read -r -t 60 _ <"$scratch/started" || fail "the third run never started"
@@ -106,7 +106,7 @@ if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && unshare --mount true
     mkdir "$scratch/full"
     # shellcheck disable=SC2016 # expanded by the inner shell
     unshare --mount sh -c 'mount -t tmpfs -o size=4k tmpfs "$1" && { cat /dev/zero >"$1/filler"; } 2>/dev/null
-        "$2" compare --no-frame-times --rounds 2 --seconds 1 --no-validate --json "$1/r.json" "$3" "$3"' \
+        "$2" --no-frame-times --rounds 2 --seconds 1 --no-validate --json "$1/r.json" "$3" "$3"' \
         full "$scratch/full" "$measure" "$scratch/fine" >"$scratch/out" 2>"$scratch/err"
     status=$?
     expect 1 "--json onto a full disk"
@@ -119,7 +119,7 @@ fi
 # Standard output's reader gone: the measurement ends there, as a failure,
 # and keeps its record, rather than dying of SIGPIPE.
 rm -f "$scratch/calls"
-"$measure" compare --no-frame-times --rounds 3 --seconds 1 --no-validate --json "$scratch/gone.json" "$scratch/fine" \
+"$measure" --no-frame-times --rounds 3 --seconds 1 --no-validate --json "$scratch/gone.json" "$scratch/fine" \
     "$scratch/fine" 2>"$scratch/err" | true
 status=${PIPESTATUS[0]}
 expect 1 "standard output's reader gone"
@@ -146,7 +146,7 @@ grep -q '^  B / A  1.000, 95 % interval ' "$scratch/out" || fail "--no-validate 
 record "$scratch/not.json" 'assert [s["picture"]["status"] for s in r["sides"]] == ["not checked"] * 2'
 # On a 16-bit screen dithering moves every lit pixel: no picture verdict, but a speed verdict.
 rm -f "$scratch/calls"
-ROTAVEX_XVFB_SCREEN=640x480x16 "$with_xvfb" "$measure" compare --no-frame-times --rounds 2 --seconds 1 \
+ROTAVEX_XVFB_SCREEN=640x480x16 "$with_xvfb" "$measure" --no-frame-times --rounds 2 --seconds 1 \
     --json "$scratch/judge.json" "$scratch/fine" "$scratch/fine" >"$scratch/out" 2>"$scratch/err"
 status=$?
 expect 0 "a display that cannot be judged"
@@ -165,7 +165,7 @@ expect 0 "a side with a quoted value"
 stand_in alone "mkdir $scratch/running || exit 9; sleep 0.2; rmdir $scratch/running"
 rm -f "$scratch/calls"
 for turn in 1 2; do
-    "$measure" compare --no-frame-times --rounds 3 --seconds 1 --no-validate "$scratch/alone" "$scratch/alone" \
+    "$measure" --no-frame-times --rounds 3 --seconds 1 --no-validate "$scratch/alone" "$scratch/alone" \
         >"$scratch/out$turn" 2>"$scratch/err$turn" &
     pids[turn]=$!
 done
@@ -180,7 +180,7 @@ grep -q 'waiting for the measurement of process [0-9]* to end' "$scratch"/err[12
 # recorder goes before and keeps.
 plot=$scratch/frames.png
 command -v gnuplot >/dev/null || plot= # then left out, with a line
-"$measure" compare --rounds 2 --seconds 1 --no-validate --json "$scratch/frames.json" ${plot:+--plot "$plot"} \
+"$measure" --rounds 2 --seconds 1 --no-validate --json "$scratch/frames.json" ${plot:+--plot "$plot"} \
     --keep-frame-times "$scratch/frames" "$swap_loop" \
     "LD_PRELOAD=$swap_counter SWAP_COUNTER_FILE=$scratch/count $swap_loop" >"$scratch/out" 2>"$scratch/err"
 status=$?

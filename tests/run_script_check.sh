@@ -69,7 +69,7 @@ bootstrap_on Linux run "2 |  | 1" # a Linux without apt
 
 # script/compare refuses a bad argument with its usage and status 2, before it measures.
 compare_refuses() {
-    if ! "$source_dir/script/compare" "$@" 2>&1 >/dev/null | grep '^usage: compare \[--rounds N\] ' >/dev/null ||
+    if ! "$source_dir/script/compare" "$@" 2>&1 >/dev/null | grep '^usage: rotavex-compare \[--rounds N\] ' >/dev/null ||
         [ "${PIPESTATUS[0]}" -ne 2 ]; then
         fail "script/compare $*: not status 2 with the usage"
     fi
@@ -125,12 +125,14 @@ cmake --install "$fresh/build" --prefix "$fresh/prefix" >/dev/null ||
 # found, it says which to install, with status 1 ...
 ROTAVEX_BUILD_DIR=$fresh/build "$source_dir/script/compare" '' '' 2>"$scratch/err"
 status=$?
-if [ "$status" -ne 1 ] || ! grep -q '^build: measure cannot be built .*nlohmann-json3-dev' "$scratch/err"; then
+if [ "$status" -ne 1 ] || ! grep -q '^build: rotavex-compare cannot be built .*nlohmann-json3-dev' "$scratch/err"; then
     fail "script/compare without its package: status $status, not 1 with the package named: $(cat "$scratch/err")"
 fi
 # ... and once it is there, as CMake's cache has it after it was installed,
 # builds the measuring program, which refuses --rounds 1 with its usage.
-sed -i.old '/^CMAKE_DISABLE_FIND_PACKAGE_nlohmann_json/d' "$fresh/build/CMakeCache.txt"
+# (Its help line goes too: CMake reads a help line without its entry as an error.)
+sed -i.old -e '/^CMAKE_DISABLE_FIND_PACKAGE_nlohmann_json/d' \
+    -e '/^\/\/No help, variable specified on the command line\.$/d' "$fresh/build/CMakeCache.txt"
 ROTAVEX_BUILD_DIR=$fresh/build compare_refuses --rounds 1 '' ''
 echo "bootstrap asked FreeBSD's pkg for its lists; script/compare refused bad arguments;" \
     "30 runs of script/run -h ended with status 1; stopped runs left nothing behind;" \

@@ -6,7 +6,7 @@
 # "wrong". Each verdict it reaches ends with its own line.
 set -u
 program=$1
-references=$2
+references=$(dirname "$program")/../share/rotavex/references # as the program finds them
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed() {
@@ -15,11 +15,11 @@ failed() {
     exit 1
 }
 
-GALLIUM_DRIVER=llvmpipe "$program" "$references" >"$scratch/out" || failed "llvmpipe: status $?, not 0"
+GALLIUM_DRIVER=llvmpipe "$program" >"$scratch/out" || failed "llvmpipe: status $?, not 0"
 tail -n 2 "$scratch/out" | tr '\n' '|' | grep -qx 'rotavex draws right on llvmpipe .* (8 views)|verdict right|' ||
     failed "llvmpipe: no right verdict"
 
-GALLIUM_NOOP=true "$program" --out "$scratch/views" "$references" >"$scratch/out"
+GALLIUM_NOOP=true "$program" --out "$scratch/views" >"$scratch/out"
 status=$?
 set -- "$scratch"/views/*.png
 [ "$status" -eq 1 ] || failed "the no-op stack: status $status, not 1"
@@ -30,11 +30,11 @@ tail -n 2 "$scratch/out" | tr '\n' '|' | grep -qx 'rotavex draws wrong on .*: 8 
 mkdir "$scratch/references"
 cp "$references"/*.png "$scratch/references"
 rm "$scratch/references/tooth-12.0.png"
-"$program" "$scratch/references" >"$scratch/out" 2>&1
+"$program" --references "$scratch/references" >"$scratch/out" 2>&1
 status=$?
 [ "$status" -eq 4 ] || failed "a missing reference: status $status, not 4"
 grep -q "couldn't read the reference image '.*/tooth-12.0.png'" "$scratch/out" || failed "a missing reference unsaid"
-DISPLAY=:87 "$program" "$references" >"$scratch/out" 2>&1
+DISPLAY=:87 "$program" >"$scratch/out" 2>&1
 status=$?
 [ "$status" -eq 4 ] || failed "no display: status $status, not 4"
 ! grep -q '^verdict' "$scratch/out" || failed "no display: a verdict line"

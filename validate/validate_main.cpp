@@ -2,15 +2,18 @@
 // rotavex's own window and scene code, reads each back from the back buffer
 // before its swap, and compares it with its reference image by picture_rule.
 //
-//   rotavex_validate [--out DIR] REFERENCES   status 0 right, 1 wrong, 3 cannot judge,
-//                                             4 could not check; 2 with the usage
-//   rotavex_validate --renew REFERENCES       draws the references anew, on llvmpipe only
-//   rotavex_validate --describe REFERENCES    names the stack: renderer, version, vendor and visual
+//   rotavex-validate [--out DIR] [--references DIR]   status 0 right, 1 wrong, 3 cannot judge,
+//                                                     4 could not check; 2 with the usage
+//   rotavex-validate --describe                       names the stack: renderer, version, vendor, visual
+//   rotavex-validate --renew DIR                      draws the references anew into DIR, on llvmpipe only
 //
-// A verdict it reaches ends with the line "verdict right", "verdict wrong" or
-// "verdict cannot judge". Every failure on the way (no display, no context, no
+// The references are share/rotavex/references beside the program, wherever it
+// is installed. Without a DISPLAY it runs on a private Xvfb. A verdict it
+// reaches ends with the line "verdict right", "verdict wrong" or "verdict
+// cannot judge". Every failure on the way (no display or Xvfb, no context, no
 // reference to read, an X error) is "could not check", status 4.
 #include "base/failure.h"
+#include "install_layout.h"
 #include "picture_rule.h"
 #include "verdict.h"
 #include "scene/scene.h"
@@ -181,15 +184,30 @@ int main(int argc, char* argv[])
 {
     program_name = argv[0];
     failure_status = static_cast<int>(picture_verdict::could_not_check);
-    const std::string mode = argc > 2 ? argv[1] : "";
-    if (!(argc == 2 || (argc == 4 && mode == "--out") ||
-          (argc == 3 && (mode == "--renew" || mode == "--describe")))) {
-        std::fprintf(stderr, "usage: %s [--out DIR | --renew | --describe] REFERENCES\n", program_name);
+    const install_layout layout = own_layout();
+    std::string mode, out_dir, references = layout.data + "/references";
+    for (int i = 1; i < argc && mode != "usage"; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = arg == "--out" || arg == "--references" || arg == "--renew";
+        if ((has_value && i + 1 == argc) || (arg != "--describe" && !has_value) || !mode.empty())
+            mode = "usage";
+        else if (arg == "--out")
+            out_dir = argv[++i];
+        else if (arg == "--references")
+            references = argv[++i];
+        else
+            mode = arg, references = arg == "--renew" ? argv[++i] : references;
+    }
+    if (mode == "usage") {
+        std::fprintf(stderr,
+                     "usage: %s [--out DIR] [--references DIR]\n"
+                     "       %s --describe\n"
+                     "       %s --renew DIR\n",
+                     program_name, program_name, program_name);
         return static_cast<int>(picture_verdict::usage);
     }
     const bool renew = mode == "--renew";
-    std::string out_dir = argc == 4 ? argv[2] : "";
-    const std::string references = argv[argc - 1];
+    use_private_display_unless_given(layout, argv, failure_status);
 
     XSetErrorHandler(on_x_error);
     XSetIOErrorHandler(on_x_connection_lost);
