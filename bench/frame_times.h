@@ -37,14 +37,15 @@ struct pacing {
     double stutter_share = none;       // of the frames counted
 };
 
-// The typical frame, the figure compare judges a stack by: the 5th
+// The typical frame, the figure compare judges a stack by: the 10th
 // percentile of the frame times, the frame as the stack draws it when
-// nothing else gets in its way. A fixed cost added to every frame moves it by
-// that cost, as it moves the mean; but where the mean and the median follow
-// every burst of a busy machine (they scattered by 13 % and 2 to 13 % a round
-// here on a quiet one), it scattered by 2 to 3 %, and by 4 to 6 % with a
-// build running beside. docs/performance.md has the study.
-constexpr double typical_frame_percentile = 5;
+// little else gets in its way. A fixed cost added to every frame moves it by
+// that cost, as it moves the mean. On a quiet machine it scattered from round
+// to round no more than any other summary and showed a slowdown best; with a
+// build running beside, the mean and the median followed its every burst (36
+// to 61 % a round) where this held (3 % mostly). docs/performance.md has the
+// study.
+constexpr double typical_frame_percentile = 10;
 double typical_frame_ms(const std::vector<double>& sorted_ms);
 
 pacing pacing_of(std::vector<double> frame_ms);

@@ -17,11 +17,11 @@ struct side {
 
 struct plan {
     tool_kind tool = tool_kind::bench;
-    // compare judges by the typical frame, which scatters little from run to
-    // run: 16 rounds of 4 s after a second of warm-up, about 3 minutes,
-    // resolve 2 to 4 % here (docs/performance.md). bench keeps 5 rounds of
-    // 10 s: its rounds are five runs long, and its timed run's rate scatters
-    // like the mean frame.
+    // compare judges by the typical frame: 16 rounds of 4 s after a second
+    // of warm-up, about 3 minutes, resolve about 5 % on a quiet 2-core
+    // machine, where 4 s is the best length for 3 minutes
+    // (docs/performance.md). bench keeps 5 rounds of 10 s: its rounds are
+    // five runs long.
     int rounds = 5; // with precision, the least number of rounds
     int seconds = 10;
     double precision = 0;       // B / A's half-width in percent to stop at; 0 for none

@@ -52,11 +52,11 @@ TEST(FrameTimes, PacingOfARunWithOneStall)
     EXPECT_EQ(paced.one_percent_low_fps, 100);
     EXPECT_EQ(paced.stutter_frames, 1u);
     EXPECT_EQ(paced.stutter_share, 0.1);
-    // The typical frame is the 5th percentile: of 40 frames of 1 to 40 ms, the 2nd, 2 ms.
+    // The typical frame is the 10th percentile: of 40 frames of 1 to 40 ms, the 4th, 4 ms.
     std::vector<double> forty;
     for (int ms = 40; ms >= 1; --ms)
         forty.push_back(ms);
-    EXPECT_EQ(pacing_of(forty).typical_ms, 2);
+    EXPECT_EQ(pacing_of(forty).typical_ms, 4);
     EXPECT_EQ(pacing_of(forty).p50_ms, 20);
     // Exactly 2.5 typical frames is not stutter.
     EXPECT_EQ(pacing_of({2, 2, 2, 5}).stutter_frames, 0u);
