@@ -183,13 +183,13 @@ bool run_step(const plan& p, size_t index, measurement& m, run_figures& figures)
         run_child(argv, environment_of(p, s, programs, swaps_path, std::getenv("LD_PRELOAD")), deadline);
     if (!run.survivors.empty())
         m.warnings.push_back("left running, as they would not end: " + run.survivors);
+    const std::string why = interruption() != 0 ? "" : read_run(run, s, deadline, swaps_path, figures);
+    if (!swaps_path.empty() && p.frame_times_dir.empty())
+        std::remove(swaps_path.c_str());
     if (interruption() != 0) {
         m.end.interrupt = interruption();
         return false;
     }
-    const std::string why = read_run(run, s, deadline, swaps_path, figures);
-    if (!swaps_path.empty() && p.frame_times_dir.empty())
-        std::remove(swaps_path.c_str());
     if (why.empty())
         return true;
     const std::string& label = p.sides[s.side].label;
@@ -260,24 +260,26 @@ struct outputs {
 // run: an empty string, or why the measurement cannot begin.
 std::string prepare_outputs(const plan& p, outputs& out)
 {
-    if (const std::string why = open_record_file(p.json_path, out.record); !why.empty())
-        return why;
     if (!p.plot_path.empty() && (out.gnuplot = find_gnuplot()).empty())
         return "--plot needs gnuplot (Debian: gnuplot-nox, FreeBSD: gnuplot), which is not on PATH";
-    if (!p.frame_times)
-        return "";
-    if (const std::string why = preload_problem(programs.recorder); !why.empty())
-        return why;
-    swaps_folder = p.frame_times_dir;
-    if (swaps_folder.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        swaps_folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/rotavex-frames.XXXXXX";
-        if (!mkdtemp(swaps_folder.data()))
-            return "could not make a folder for the frame times: " + std::string(std::strerror(errno));
-    } else if (mkdir(swaps_folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        return "could not make " + swaps_folder + ": " + std::strerror(errno);
+    if (p.frame_times) {
+        if (const std::string why = preload_problem(programs.recorder); !why.empty())
+            return why;
+        swaps_folder = p.frame_times_dir;
+        if (swaps_folder.empty()) {
+            const char* tmp = std::getenv("TMPDIR");
+            swaps_folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/rotavex-frames.XXXXXX";
+            if (!mkdtemp(swaps_folder.data()))
+                return "could not make a folder for the frame times: " + std::string(std::strerror(errno));
+        } else if (mkdir(swaps_folder.c_str(), 0777) != 0 && errno != EEXIST) {
+            return "could not make " + swaps_folder + ": " + std::strerror(errno);
+        }
     }
-    return "";
+    // Last, so that no temporary file is left where a step above fails.
+    const std::string why = open_record_file(p.json_path, out.record);
+    if (!why.empty() && p.frame_times_dir.empty() && !swaps_folder.empty())
+        rmdir(swaps_folder.c_str());
+    return why;
 }
 
 // The table on standard output, the record in its file, the picture, and the status.
