@@ -70,6 +70,26 @@ run_installed "$bin/rotavex-compare" --rounds 2 --seconds 1 '' GALLIUM_DRIVER=ll
     failed "rotavex-compare: status $?: $(cat "$scratch/out")"
 grep -q '^  B / A as a speed  [0-9.]*, 95 % interval' "$scratch/out" || failed "no verdict: $(cat "$scratch/out")"
 
+# Where Xvfb is not installed (here: not on PATH), the commands say so in one
+# line that names the package, and end as a failure does: 1, and 4 (could
+# not check) for rotavex-validate.
+mkdir "$scratch/no-xvfb"
+for tool in env bash mktemp rm; do
+    ln -s "$(command -v "$tool")" "$scratch/no-xvfb/$tool"
+done
+without_xvfb() { # STATUS COMMAND...
+    expected=$1
+    shift
+    status=0
+    PATH=$scratch/no-xvfb "$@" >"$scratch/out" 2>&1 || status=$?
+    if [ "$status" -ne "$expected" ] ||
+        ! grep -q 'Xvfb is not installed (Debian: xvfb, FreeBSD: xorg-vfbserver)' "$scratch/out"; then
+        failed "$1 without Xvfb: status $status, not $expected: $(cat "$scratch/out")"
+    fi
+}
+without_xvfb 4 "$bin/rotavex-validate"
+without_xvfb 1 "$bin/rotavex-compare" '' ''
+
 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null
 deb=$(ls "$scratch"/package/rotavex_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)

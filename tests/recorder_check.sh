@@ -25,7 +25,8 @@ peak_kib() { # FRAMES: the loop's peak memory with the recorder, having checked 
 few=$(peak_kib 100000)
 many=$(peak_kib 3000000)
 [ "$many" -le $((few + 512)) ] || failed "3 million swaps took $many KiB, 100 000 took $few"
-od -An -v -t u8 -w8 "$scratch/swaps" | awk 'NR > 1 && $1 < last { exit 1 } { last = $1 }' ||
+od -An -v -t u8 "$scratch/swaps" |
+    awk '{ for (i = 1; i <= NF; i++) { if (n++ && $i < last) exit 1; last = $i } }' ||
     failed "the swap times go backwards"
 
 # The recorder first, a side's own library after it: both see every swap.
