@@ -25,6 +25,7 @@
 namespace {
 
 int interrupt_taken = 0;
+int interrupts_counted = 0;
 
 double seconds_now()
 {
@@ -50,7 +51,10 @@ void wait_for_signal(const sigset_t& set, double seconds)
     const timespec timeout{static_cast<time_t>(seconds),
                            static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
     const int signal = sigtimedwait(&set, nullptr, &timeout);
-    if (signal > 0 && signal != SIGCHLD && interrupt_taken == 0)
+    if (signal <= 0 || signal == SIGCHLD)
+        return;
+    ++interrupts_counted;
+    if (interrupt_taken == 0)
         interrupt_taken = signal;
 }
 
@@ -179,7 +183,12 @@ void start_supervising()
 #elif defined(__FreeBSD__)
     procctl(P_PID, getpid(), PROC_REAP_ACQUIRE, nullptr);
 #endif
+    // A shell starts a background job with SIGINT ignored, and a system may
+    // drop an ignored signal even while it is blocked: the default action,
+    // never taken while blocked, keeps every interrupt for the wait below.
     sigprocmask(SIG_BLOCK, &interrupts_and_children, nullptr);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP})
+        signal(number, SIG_DFL);
     signal(SIGPIPE, SIG_IGN);
 }
 
@@ -196,10 +205,14 @@ void pause_unless_interrupted(double seconds)
 }
 
 child_result run_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                       double deadline_s)
+                       double deadline_s, bool after_the_end)
 {
+    interruption();
+    const int interrupts_before = after_the_end ? interrupts_counted : 0;
     child_result result;
     std::FILE* output = std::tmpfile();
+    if (output)
+        fcntl(fileno(output), F_SETFD, FD_CLOEXEC); // the child's own copies are 1 and 2
     const pid_t child = output ? fork() : -1;
     if (child == 0) {
         setpgid(0, 0);
@@ -238,8 +251,10 @@ child_result run_child(const std::vector<std::string>& argv, const std::vector<s
             break;
         }
         const double now = seconds_now();
-        if (terminated < 0 && (interruption() != 0 || now >= deadline)) {
-            result.timed_out = interruption() == 0;
+        interruption();
+        const bool interrupted = interrupts_counted > interrupts_before;
+        if (terminated < 0 && (interrupted || now >= deadline)) {
+            result.timed_out = !interrupted;
             signal_all_below(child, SIGTERM);
             terminated = now;
         } else if (terminated >= 0 && killed < 0 && now >= terminated + grace_s) {

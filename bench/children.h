@@ -38,6 +38,9 @@ int interruption();
 // Waits up to seconds, or until an interrupt.
 void pause_unless_interrupted(double seconds);
 
-// argv[0] is a path. The child's standard input is /dev/null.
+// argv[0] is a path. The child's standard input is /dev/null. An interrupt
+// ends it as a deadline does; after_the_end, for the work that follows an
+// interrupted measurement (the picture of its finished rounds), only one
+// taken while it runs does.
 child_result run_child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                       double deadline_s);
+                       double deadline_s, bool after_the_end = false);

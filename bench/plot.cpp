@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -101,7 +102,7 @@ std::string plot_frame_times(const std::string& gnuplot, const std::string& path
                           << "set xlabel 'frame time (ms)'\nset ylabel 'frames (%) a 1 % bin'\n"
                           << "plot " << distributions << "\n"
                           << "unset multiplot\n";
-    const child_result run = run_child({gnuplot, script}, {}, 60);
+    const child_result run = run_child({gnuplot, script}, {}, 60, true);
     for (size_t step = 0; step < m.steps.size(); ++step) {
         std::remove((folder + "/time-" + std::to_string(step)).c_str());
         std::remove((folder + "/distribution-" + std::to_string(step)).c_str());

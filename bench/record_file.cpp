@@ -26,6 +26,8 @@ std::string open_record_file(const std::string& path, record_file& file)
     const size_t slash = path.rfind('/');
     file.temporary = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + ".rotavex-record.XXXXXX";
     const int fd = mkstemp(file.temporary.data());
+    if (fd >= 0)
+        fcntl(fd, F_SETFD, FD_CLOEXEC); // no run, nor what one leaves running, holds it
     if (fd < 0 || !(file.stream = fdopen(fd, "w"))) {
         const std::string why = std::strerror(errno);
         if (fd >= 0)

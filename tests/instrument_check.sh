@@ -57,3 +57,6 @@ cat <&3 >/dev/null
 wait "$compare"
 grep -q 'over 1 runs$' "$scratch/out3" || fail "an interrupted compare printed no finished round"
 ! pgrep -g "$compare" >/dev/null || fail "an interrupted compare left processes: $(pgrep -l -g "$compare")"
+# Its runs each lead a process group of their own.
+! pgrep -f "$PWD/build/(libexec|bin)/" >/dev/null ||
+    fail "an interrupted compare left runs: $(pgrep -l -f "$PWD/build/(libexec|bin)/")"

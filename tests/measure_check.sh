@@ -63,7 +63,7 @@ assert r["failed_run"] == {"run": "B", "side": "B", "status": 5, "output": "the 
 
 # A side that hangs, ignoring SIGTERM, in round 2: ended past its deadline,
 # 5 + 1 + 30 s, and SIGKILL 5 s after SIGTERM, with nothing left.
-stand_in hangs-second "if [ \"\$n\" -eq 3 ]; then trap '' TERM; echo \$\$ >$scratch/hung; while :; do sleep 1; done; fi"
+stand_in hangs-second "if [ \"\$n\" -eq 3 ]; then trap '' TERM; echo \$\$ >'$scratch/hung'; while :; do sleep 1; done; fi"
 started=$(date +%s)
 compare --rounds 3 --seconds 1 --no-validate --json "$scratch/hung.json" "$scratch/fine" "$scratch/hangs-second"
 expect 1 "a side that hangs"
@@ -78,7 +78,7 @@ assert r["status_reason"].endswith("ran past its deadline of 36 s and was ended"
 # The measuring program alone interrupted while its child runs: the child is
 # ended too, the finished round printed and kept, the status 128 + SIGINT.
 mkfifo "$scratch/started"
-stand_in waits-third "if [ \"\$n\" -eq 3 ]; then echo \$\$ >$scratch/waiting; echo >$scratch/started; exec sleep 60; fi"
+stand_in waits-third "if [ \"\$n\" -eq 3 ]; then echo \$\$ >'$scratch/waiting'; echo >'$scratch/started'; exec sleep 60; fi"
 rm -f "$scratch/calls"
 "$measure" --no-frame-times --rounds 3 --seconds 1 --no-validate --json "$scratch/interrupted.json" "$scratch/fine" \
     "$scratch/waits-third" >"$scratch/out" 2>"$scratch/err" &
@@ -200,6 +200,20 @@ assert [row["figure"] for row in r["statistics"]][2::3] == ["B / A, typical fram
 assert len(r["pacing"]) == 16'
 if [ -n "$plot" ]; then
     [ "$(head -c 4 "$plot" | od -An -c | tr -d ' ')" = '211PNG' ] || fail "--plot drew no PNG"
+    # Interrupted in round 2, the picture still shows round 1.
+    rm -f "$scratch/calls" "$scratch/started" "$plot"
+    mkfifo "$scratch/started"
+    stand_in loops-then-waits "if [ \"\$n\" -eq 2 ]; then echo >'$scratch/started'; exec sleep 60; fi
+exec '$swap_loop' \"\$@\""
+    "$measure" --rounds 3 --seconds 1 --no-validate --plot "$plot" "$swap_loop" "$scratch/loops-then-waits" \
+        >"$scratch/out" 2>"$scratch/err" &
+    measuring=$!
+    read -r -t 60 _ <"$scratch/started" || fail "the interrupted plot's run never started"
+    kill -s INT "$measuring"
+    wait "$measuring"
+    status=$?
+    expect 130 "a compare with --plot interrupted"
+    [ "$(head -c 4 "$plot" | od -An -c | tr -d ' ')" = '211PNG' ] || fail "an interrupted --plot drew no PNG"
 else
     echo "measure check: --plot left out: it needs gnuplot"
 fi
