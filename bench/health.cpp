@@ -1,6 +1,7 @@
 #include "health.h"
 
 #include "rounds.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +10,6 @@
 #include <numeric>
 
 namespace {
-
-std::string formatted(const char* format, double a, double b = 0, double c = 0, double d = 0)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, format, a, b, c, d);
-    return text;
-}
 
 // Ranks from 1, ties sharing the mean of their ranks.
 std::vector<double> ranks_of(const std::vector<double>& values)

@@ -19,6 +19,7 @@
 #include "plot.h"
 #include "report.h"
 #include "runs.h"
+#include "text.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -92,13 +94,6 @@ std::string last_lines(const std::string& text, int count)
     return text.substr(from);
 }
 
-std::string decimal_text(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 std::string command_line(const std::vector<std::string>& argv)
 {
     std::string command;
@@ -132,7 +127,7 @@ picture_check check_picture(const plan& p, const side& each)
         if (field)
             *field = value;
     }
-    check.line = "not checked (--no-validate)";
+    check.line = !p.validate ? "not checked (--no-validate)" : "not checked: interrupted";
     if (!p.validate || interruption() != 0)
         return check;
     check.checked = true;
@@ -162,9 +157,14 @@ picture_check check_picture(const plan& p, const side& each)
 
 void check_pictures(const plan& p, measurement& m)
 {
-    for (const side& each : p.sides)
-        m.checks.push_back(m.end.interrupt == 0 && m.end.failure.empty() ? check_picture(p, each)
-                                                                         : picture_check{});
+    for (const side& each : p.sides) {
+        picture_check check;
+        if (interruption() == 0 && m.end.failure.empty())
+            check = check_picture(p, each);
+        else if (interruption() != 0)
+            check.line = "not checked: interrupted";
+        m.checks.push_back(check);
+    }
     if (interruption() != 0)
         m.end.interrupt = interruption();
 }
@@ -329,8 +329,10 @@ int main(int argc, char* argv[])
     measurement m;
     m.host = describe_machine();
     m.steps = steps_of(p);
-    m.load_at_start = m.highest_load = load_now();
     take_the_lock(m);
+    // After the lock, so that a measurement waited for is over when the
+    // load is read.
+    m.load_at_start = m.highest_load = load_now();
     check_pictures(p, m);
     run_rounds(p, m);
     warn(p, m);

@@ -1,5 +1,7 @@
 #include "plan.h"
 
+#include "text.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,13 +10,6 @@
 #include <regex>
 
 namespace {
-
-std::string decimal_text(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
 
 // A whole number from low to high, or a refusal in why.
 int whole_number(const std::string& text, int low, int high, std::string& why)
@@ -214,6 +209,9 @@ parsed_plan parse_plan(tool_kind tool, const std::vector<std::string>& arguments
         p.rounds = std::max(rounds_given ? p.rounds : 3, 3);
     if (max_rounds_given && p.precision <= 0)
         why = "--max-rounds goes with --precision";
+    else if (p.precision > 0 && p.max_rounds < p.rounds)
+        why = "--max-rounds " + std::to_string(p.max_rounds) + " is fewer than --rounds " +
+              std::to_string(p.rounds);
     else if (!p.frame_times && (!p.plot_path.empty() || !p.frame_times_dir.empty()))
         why = std::string(p.plot_path.empty() ? "--keep-frame-times" : "--plot") + " needs the frame times";
     else if (compare && sides.size() != 2)

@@ -37,9 +37,8 @@ void print_pacing(const measurement& m, const findings& found)
     if (found.pacing.empty() || m.rounds.empty())
         return;
     std::printf("pacing, the median over the runs of each figure, of the frames from %.0f s on:\n"
-                "%-7s %10s %10s %10s %10s %10s %13s   %s\n",
-                counted_from_s, "", "typical", "50th", "90th", "99th", "99.9th", "1 % low",
-                "stutter, frames over 2.5 typical ones");
+                "%-7s %10s %10s %10s %10s %10s %13s   stutter, frames over %g typical ones\n",
+                counted_from_s, "", "typical", "50th", "90th", "99th", "99.9th", "1 % low", stutter_factor);
     const size_t per_step = found.pacing.size() / m.steps.size();
     for (size_t step = 0; step < m.steps.size(); ++step) {
         const statistic* row = &found.pacing[step * per_step];

@@ -1,7 +1,10 @@
 #include "runs.h"
 
+#include "text.h"
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -12,13 +15,6 @@ double figure_after(const std::string& output, const std::string& prefix)
     const size_t at = text.find("\n" + prefix);
     return at == std::string::npos ? not_measured
                                    : std::strtod(text.c_str() + at + 1 + prefix.size(), nullptr);
-}
-
-std::string formatted(const char* format, double a, double b = 0, double c = 0)
-{
-    char text[200];
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return text;
 }
 
 } // namespace

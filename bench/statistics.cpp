@@ -17,7 +17,7 @@ const figure_name names[] = {
     {"stutter", "frames", 0, false},
     {"stutter", "%", 2, false},
     {"peak resident", "KiB", 0, false},
-    {"start-up to first frame", "ms", 1, false},
+    {"start-up to first frame", "ms", 1, true},
 };
 
 statistic range_row(const std::string& figure, const std::vector<double>& values, int decimals)

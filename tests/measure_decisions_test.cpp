@@ -112,7 +112,7 @@ TEST(MeasureDecisions, AVerdictIsItsStatusAndItsLineTogether)
         {1, "verdict right\n", picture_verdict::could_not_check},
         {128 + SIGSEGV, "verdict wrong\n", picture_verdict::could_not_check},
         {2, "verdict usage\n", picture_verdict::could_not_check},
-        {4, "rotavex_validate: Error: couldn't read the reference image 'x'.\n",
+        {4, "rotavex-validate: Error: couldn't read the reference image 'x'.\n",
          picture_verdict::could_not_check},
         {0, "", picture_verdict::could_not_check},
         {0, "verdict rightly\n", picture_verdict::could_not_check},
