@@ -3,7 +3,8 @@
 # draws right; the no-op stack, which draws nothing, draws wrong in every
 # view, with a picture of each view that differs; and without a reference
 # image, or without a display, it could not check: status 4, never the 1 of
-# "wrong". Each verdict it reaches ends with its own line.
+# "wrong". Each verdict it reaches ends with its own line, and a mode mixed
+# with the check's options is a usage error.
 set -u
 program=$1
 references=$(dirname "$program")/../share/rotavex/references # as the program finds them
@@ -34,6 +35,15 @@ rm "$scratch/references/tooth-12.0.png"
 status=$?
 [ "$status" -eq 4 ] || failed "a missing reference: status $status, not 4"
 grep -q "couldn't read the reference image '.*/tooth-12.0.png'" "$scratch/out" || failed "a missing reference unsaid"
+# The check's options, in either order, with a mode is a usage error.
+for line in "--describe --out $scratch/views" "--references $scratch --renew $scratch/new" \
+    "--renew $scratch/new --references $scratch"; do
+    # shellcheck disable=SC2086 # the words of each line, split
+    "$program" $line >"$scratch/out" 2>&1
+    status=$?
+    [ "$status" -eq 2 ] || failed "$line: status $status, not 2"
+    [ ! -e "$scratch/new" ] || failed "$line: renewed references"
+done
 DISPLAY=:87 "$program" >"$scratch/out" 2>&1
 status=$?
 [ "$status" -eq 4 ] || failed "no display: status $status, not 4"

@@ -186,19 +186,21 @@ int main(int argc, char* argv[])
     failure_status = static_cast<int>(picture_verdict::could_not_check);
     const install_layout layout = own_layout();
     std::string mode, out_dir, references = layout.data + "/references";
-    for (int i = 1; i < argc && mode != "usage"; ++i) {
+    bool check_options = false, usage = false; // --out or --references; a usage error
+    for (int i = 1; i < argc && !usage; ++i) {
         const std::string arg = argv[i];
         const bool has_value = arg == "--out" || arg == "--references" || arg == "--renew";
         if ((has_value && i + 1 == argc) || (arg != "--describe" && !has_value) || !mode.empty())
-            mode = "usage";
+            usage = true;
         else if (arg == "--out")
-            out_dir = argv[++i];
+            out_dir = argv[++i], check_options = true;
         else if (arg == "--references")
-            references = argv[++i];
+            references = argv[++i], check_options = true;
         else
             mode = arg, references = arg == "--renew" ? argv[++i] : references;
     }
-    if (mode == "usage") {
+    // The check's options belong to the check alone, in any order.
+    if (usage || (check_options && !mode.empty())) {
         std::fprintf(stderr,
                      "usage: %s [--out DIR] [--references DIR]\n"
                      "       %s --describe\n"
