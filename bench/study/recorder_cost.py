@@ -18,8 +18,14 @@ import subprocess
 import sys
 import tempfile
 
-T975 = {2: 12.706, 3: 4.303, 4: 3.182, 5: 2.776, 6: 2.571, 8: 2.365, 10: 2.262, 12: 2.201, 16: 2.131,
-        20: 2.093, 24: 2.069, 30: 2.045}
+# Student's t at 97.5 % by degrees of freedom, for the 95 % interval.
+T975 = [12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228, 2.201, 2.179, 2.160, 2.145,
+        2.131, 2.120, 2.110, 2.101, 2.093, 2.086, 2.080, 2.074, 2.069, 2.064, 2.060, 2.056, 2.052, 2.048,
+        2.045, 2.042]
+
+
+def t975(freedom):
+    return T975[freedom - 1] if freedom <= len(T975) else 1.96 + 2.4 / freedom
 
 
 def frames_per_second(frames_program, seconds, preload, swaps):
@@ -46,8 +52,7 @@ def main():
             logs.append(math.log(fps[recorder] / fps[""]))
             print(f"round {number + 1}: without {fps['']:.1f} fps, with {fps[recorder]:.1f} fps", file=sys.stderr)
     mean = statistics.fmean(logs)
-    t = T975.get(rounds - 1, T975[min(T975, key=lambda k: abs(k - (rounds - 1)))])
-    half = t * statistics.stdev(logs) / math.sqrt(rounds)
+    half = t975(rounds - 1) * statistics.stdev(logs) / math.sqrt(rounds)
     print(f"{rounds} rounds of {seconds} s: with / without the recorder {math.exp(mean):.4f}, "
           f"95 % interval {math.exp(mean - half):.4f} to {math.exp(mean + half):.4f}")
 
