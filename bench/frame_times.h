@@ -40,11 +40,12 @@ struct pacing {
 // The typical frame, the figure compare judges a stack by: the 10th
 // percentile of the frame times, the frame as the stack draws it when
 // little else gets in its way. A fixed cost added to every frame moves it by
-// that cost, as it moves the mean. On a quiet machine it scattered from round
-// to round no more than any other summary and showed a slowdown best; with a
-// build running beside, the mean and the median followed its every burst (36
-// to 61 % a round) where this held (3 % mostly). docs/performance.md has the
-// study.
+// that cost, as it moves the mean. On a quiet machine every summary
+// scattered alike from round to round, 3 to 12 % as the hour went, and this
+// one showed a slowdown best for its scatter; with a build running beside,
+// the mean (36 to 60 % a round) and the median (16 to 61 %) followed the
+// build's bursts where this scattered by 1 to 13 %. docs/performance.md has
+// the study.
 constexpr double typical_frame_percentile = 10;
 double typical_frame_ms(const std::vector<double>& sorted_ms);
 
