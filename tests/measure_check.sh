@@ -50,6 +50,20 @@ expect() { # STATUS WHAT
     [ "$status" -eq "$1" ] || fail "$2: status $status, not $1; its output: $(cat "$scratch/out" "$scratch/err")"
 }
 
+# Runs the measuring program with ARGS, sends it SIGINT once a stand-in has
+# written to $scratch/started, and expects the status of an interrupt.
+interrupt_once_started() { # WHAT ARGS...
+    local what=$1 measuring
+    shift
+    "$measure" "$@" >"$scratch/out" 2>"$scratch/err" &
+    measuring=$!
+    read -r -t 60 _ <"$scratch/started" || fail "$what: the run to interrupt never started"
+    kill -s INT "$measuring"
+    wait "$measuring"
+    status=$?
+    expect 130 "$what"
+}
+
 # A side that fails in round 3 leaves rounds 1 and 2, and the record says which side and why.
 # shellcheck disable=SC2016 # the stand-in's own expansions
 stand_in fails-third 'if [ "$n" -ge 5 ]; then echo "the driver gave up" >&2; exit 5; fi'
@@ -80,14 +94,8 @@ assert r["status_reason"].endswith("ran past its deadline of 36 s and was ended"
 mkfifo "$scratch/started"
 stand_in waits-third "if [ \"\$n\" -eq 3 ]; then echo \$\$ >'$scratch/waiting'; echo >'$scratch/started'; exec sleep 60; fi"
 rm -f "$scratch/calls"
-"$measure" --no-frame-times --rounds 3 --seconds 1 --no-validate --json "$scratch/interrupted.json" "$scratch/fine" \
-    "$scratch/waits-third" >"$scratch/out" 2>"$scratch/err" &
-measuring=$!
-read -r -t 60 _ <"$scratch/started" || fail "the third run never started"
-kill -s INT "$measuring"
-wait "$measuring"
-status=$?
-expect 130 "an interrupted compare"
+interrupt_once_started "an interrupted compare" --no-frame-times --rounds 3 --seconds 1 --no-validate \
+    --json "$scratch/interrupted.json" "$scratch/fine" "$scratch/waits-third"
 grep -q 'over 1 runs$' "$scratch/out" || fail "an interrupted compare printed no finished round"
 ! kill -0 "$(cat "$scratch/waiting")" 2>/dev/null || fail "the interrupt did not reach the running child"
 record "$scratch/interrupted.json" '
@@ -205,14 +213,8 @@ if [ -n "$plot" ]; then
     mkfifo "$scratch/started"
     stand_in loops-then-waits "if [ \"\$n\" -eq 2 ]; then echo >'$scratch/started'; exec sleep 60; fi
 exec '$swap_loop' \"\$@\""
-    "$measure" --rounds 3 --seconds 1 --no-validate --plot "$plot" "$swap_loop" "$scratch/loops-then-waits" \
-        >"$scratch/out" 2>"$scratch/err" &
-    measuring=$!
-    read -r -t 60 _ <"$scratch/started" || fail "the interrupted plot's run never started"
-    kill -s INT "$measuring"
-    wait "$measuring"
-    status=$?
-    expect 130 "a compare with --plot interrupted"
+    interrupt_once_started "a compare with --plot interrupted" --rounds 3 --seconds 1 --no-validate \
+        --plot "$plot" "$swap_loop" "$scratch/loops-then-waits"
     [ "$(head -c 4 "$plot" | od -An -c | tr -d ' ')" = '211PNG' ] || fail "an interrupted --plot drew no PNG"
 else
     echo "measure check: --plot left out: it needs gnuplot"
