@@ -95,7 +95,15 @@ done
 # An untimed run, stopped from outside once rotavex has opened its display:
 # its first line, with -v, says so.
 mkfifo "$scratch/lines"
-for signal in TERM HUP; do
+signals=TERM
+# A signal ignored on entry stays ignored in every shell below (under nohup,
+# SIGHUP), and the run rightly goes on: that one is left out, with a line.
+if bash -c 'kill -s HUP $$; exit 0' 2>/dev/null; then
+    echo "run script check: script/run stopped by SIGHUP left out: SIGHUP is ignored here"
+else
+    signals+=" HUP"
+fi
+for signal in $signals; do
     "$run" -v >"$scratch/lines" 2>/dev/null &
     runner=$!
     exec 3<"$scratch/lines"
